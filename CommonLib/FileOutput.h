@@ -1,0 +1,39 @@
+// Writing files so that a failure never looks like success and never destroys the previous
+// file: the bytes go to a temporary file in the same folder, which is flushed, closed and
+// renamed over the target only when every step succeeded.
+//
+// Paths are the bytes the file system takes (UTF-8 on this desktop).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fileio {
+
+// Every text file the system writes ends its lines with CR LF.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Collects the lines of a text file, each ended by CR LF, and writes them in one go.
+class TextFileWriter {
+public:
+    void Line(std::string_view text) {
+        text_.append(text);
+        text_.append(kLineEnd);
+    }
+    void Append(std::string_view text) { text_.append(text); }
+    const std::string& text() const { return text_; }
+    bool Commit(const std::string& path) const { return WriteFileReplacing(path, text_); }
+
+private:
+    std::string text_;
+};
+
+}  // namespace fileio

@@ -1,0 +1,21 @@
+// Code page 932 (Shift-JIS, Microsoft's variant) to and from UTF-16 and UTF-8.
+//
+// Text inside the data is 8-bit Shift-JIS; conversion happens only at the edges (the control's
+// interface, the user interface, KML). Bytes that do not convert become U+FFFD one way and '?'
+// the other; no conversion ever fails outright.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace codepage {
+
+std::u16string Cp932ToUtf16(std::string_view sjis);
+std::string Utf16ToCp932(std::u16string_view utf16);
+std::string Cp932ToUtf8(std::string_view sjis);
+std::string Utf8ToCp932(std::string_view utf8);
+
+// True when byte `b` starts a double-byte character in code page 932.
+inline bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+}  // namespace codepage
