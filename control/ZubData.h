@@ -6,27 +6,25 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-
-#include "control/ZubEvents.h"
-
 #include <vector>
 
 #include "control/GpsStore.h"
+#include "control/ZubEvents.h"
 
 class MapDatum;
 class NmeaReceiver;
 
 // The five serial settings the control's properties carry, passed to every receiver operation.
 struct PortSettings {
-    int32_t commPort = 1;    // below 1: USB; otherwise COMn
+    int32_t commPort = 1;  // below 1: USB; otherwise COMn
     int32_t baudRate = 9600;
-    int32_t parity = 0;      // Win32 DCB code: 0 none, 1 odd, 2 even, 3 mark, 4 space
+    int32_t parity = 0;  // Win32 DCB code: 0 none, 1 odd, 2 even, 3 mark, 4 space
     int32_t dataLength = 8;
-    int32_t stopBit = 0;     // Win32 DCB code: 0 one, 1 one and a half, 2 two
+    int32_t stopBit = 0;  // Win32 DCB code: 0 one, 1 one and a half, 2 two
 };
 
 class ZubData {
-public:
+  public:
     explicit ZubData(ZubEvents* control);
     ~ZubData();
     ZubData(const ZubData&) = delete;
@@ -58,6 +56,11 @@ public:
     // ---- Datum forwarders (ZubDataDatum.cpp) ----
 
     // ---- Waypoint symbols (ZubDataSymbols.cpp) ----
+    // The look-ups of WaypointSymbols.h with the current waypoint type; a null text is "none".
+    int32_t GetWaypointSymbolCount() const;
+    const char* GetWaypointSymbolName(int32_t no) const;   // `no` is a row index
+    const char* toWaypointSymbolName(int32_t code) const;  // `code` is a symbol code
+    int32_t toWaypointSymbolNo(const char* name) const;
 
     // ---- Stores (ZubDataStores.cpp) ----
 
