@@ -75,6 +75,10 @@ class ZubData {
     int32_t capRouteHeaderType = -1;
     int32_t trackPointType = 4300;
     int32_t trackHeaderType = 4310;
+    // The waypoint type an identification chose for one model (the eMap announcing D109),
+    // kept here so that it holds for this object only; 0 when none.
+    int32_t modelOverrideProductId = 0;
+    int32_t modelOverrideWaypointType = 0;
     std::atomic<int32_t> abortFlag{0};  // set by another thread while a transfer runs
     std::unique_ptr<MapDatum> datum;
     // The stores; their counts are the vectors' sizes.
