@@ -5,13 +5,13 @@
 #include <cstdint>
 
 class ZubEvents {
-public:
+  public:
     virtual ~ZubEvents() = default;
     // Transfer progress; raised on the thread that runs the transfer.
     virtual void Receiving(int32_t nReceived, int32_t nTotal) = 0;
     // A position sentence was decoded; raised on the NMEA receiver's worker thread.
-    virtual void NMEAReceived(int16_t valid, double lat, double lon, double alt, int32_t t, double vel,
-                              int16_t dir) = 0;
+    virtual void NMEAReceived(int16_t valid, double lat, double lon, double alt, int32_t t,
+                              double vel, int16_t dir) = 0;
     // The serial speed changed (after a confirmed negotiation, and after the reset to 9600).
     virtual void ChangeTransferSpeed(int32_t newSpeed) = 0;
 };
