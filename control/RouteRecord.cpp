@@ -17,7 +17,8 @@ constexpr size_t kIdentField = 40;    // 4202, NUL included
 RouteHeaderPacket::RouteHeaderPacket(int32_t type, uint8_t packetId, uint8_t number,
                                      const char* name)
     : type_(type) {
-    size_t len = name ? strnlen(name, kIdentField - 1) : 0;
+    if (!name) name = "";
+    size_t len = strnlen(name, kIdentField - 1);
     std::vector<uint8_t> rec;
     if (type_ == 4201) {
         rec.assign(1 + kCommentField, ' ');
