@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "CommonLib/Diagnostics.h"
+#include "CommonLib/InternalCheck.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
-constexpr std::string_view kSource = "vxtxtfile";
 constexpr std::string_view kCaption = "VXTxtFile";
 constexpr int kHalf = VXTxtFile::BufSize / 2;
 
@@ -35,7 +35,7 @@ int VXTxtFile::Open(const char* path) {
         fd = -1;
     }
     if (fd < 0) {
-        diag::CheckFailed("INVALID_HANDLE_VALUE != hFile", kSource, __LINE__);
+        PLORIX_CHECK_FAILED("INVALID_HANDLE_VALUE != hFile");
         return 0;
     }
     hFile = fd;
@@ -105,13 +105,13 @@ int VXTxtFile::Fail(Fault fault, char* buf, int blen) {
 
 int VXTxtFile::ReadLine(char* buf, int blen) {
     if (!buf || blen < 1) {
-        diag::CheckFailed("NULL != buf", kSource, __LINE__);
+        PLORIX_CHECK_FAILED("NULL != buf");
         return Fail(Fault::BadBuffer, buf, blen);
     }
     // Without a file there is no line; 0 (an empty line) would make a read loop spin forever.
     if (hFile < 0) return Fail(Fault::NoFile, buf, blen);
     if (blen >= kHalf) {
-        diag::ErrorBox(kCaption, "Too big buffer");
+        msgbox::Show("Too big buffer", kCaption);
         return Fail(Fault::TooBigBuffer, buf, blen);
     }
     if (atEnd_ && readPosition_ >= held_) {
@@ -125,8 +125,8 @@ int VXTxtFile::ReadLine(char* buf, int blen) {
     if (!found && !atEnd_) {
         // The buffer is full from a position at or before its middle: the line is longer than
         // any line this reader can hold.
-        diag::CheckFailed("endp != BufSize", kSource, __LINE__);
-        diag::ErrorBox(kCaption, "Buffer Over Flow");
+        PLORIX_CHECK_FAILED("endp != BufSize");
+        msgbox::Show("Buffer Over Flow", kCaption);
         return Fail(Fault::BufferOverflow, buf, blen);
     }
     // Bytes cut off by a read error are not a line.
@@ -134,7 +134,7 @@ int VXTxtFile::ReadLine(char* buf, int blen) {
     int len = end - readPosition_;
     if (len > 0 && buffer_[static_cast<size_t>(end - 1)] == '\r') --len;
     if (len >= blen) {
-        diag::CheckFailed("len < blen", kSource, __LINE__);
+        PLORIX_CHECK_FAILED("len < blen");
         return Fail(Fault::LineTooLong, buf, blen);
     }
     std::memcpy(buf, begin, static_cast<size_t>(len));

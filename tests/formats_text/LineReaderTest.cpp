@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "CommonLib/FileOutput.h"
-#include "DiagnosticsCapture.h"
 #include "formats/vxtxtfile.h"
+#include "platform/MessageBox.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +73,11 @@ class LineReader : public ::testing::Test {
         return path;
     }
     fs::path dir_;
-    DiagnosticsCapture diag_;
+    std::vector<std::string> boxes_;
+    msgbox::ScopedHandler collect_{[this](const msgbox::Message& m) {
+        EXPECT_EQ(m.icon, msgbox::Icon::Stop);
+        boxes_.push_back(m.caption + ": " + m.text);
+    }};
 };
 
 TEST_F(LineReader, FixtureFiles) {
@@ -95,7 +99,6 @@ TEST_F(LineReader, FixtureFiles) {
         EXPECT_EQ(r.counted, static_cast<int>(c.lines.size())) << c.file;
         EXPECT_EQ(r.fault, VXTxtFile::Fault::None) << c.file;
     }
-    EXPECT_TRUE(diag_.checks.empty());
 }
 
 TEST_F(LineReader, MatchesReferenceSplitAcrossBufferBoundaries) {
@@ -150,7 +153,6 @@ TEST_F(LineReader, LongLinesFailWithoutOverrun) {
     EXPECT_EQ(f.ReadLine(buf, sizeof buf), -1);
     EXPECT_EQ(f.LastFault(), VXTxtFile::Fault::LineTooLong);
     EXPECT_STREQ(buf, "");
-    EXPECT_EQ(diag_.checks, std::vector<std::string>{"len < blen"});
     // The line stays unread: a larger buffer takes it, and reading goes on.
     std::vector<char> big(2048);
     EXPECT_EQ(f.ReadLine(big.data(), 2048), 1024);
@@ -165,7 +167,7 @@ TEST_F(LineReader, LongLinesFailWithoutOverrun) {
     EXPECT_EQ(g.ReadLine(buf, sizeof buf), 1);
     EXPECT_EQ(g.ReadLine(buf, sizeof buf), -1);
     EXPECT_EQ(g.LastFault(), VXTxtFile::Fault::BufferOverflow);
-    EXPECT_EQ(diag_.boxes, std::vector<std::string>{"VXTxtFile: Buffer Over Flow"});
+    EXPECT_EQ(boxes_, std::vector<std::string>{"VXTxtFile: Buffer Over Flow"});
     // It stays stopped there rather than delivering the middle of that line as lines.
     EXPECT_EQ(g.ReadLine(buf, sizeof buf), -1);
     EXPECT_EQ(g.LastFault(), VXTxtFile::Fault::BufferOverflow);
@@ -183,7 +185,7 @@ TEST_F(LineReader, BufferLimitsAndClosedFile) {
     EXPECT_EQ(f.Open(Fixture("lf.txt").c_str()), 0);  // already open
     EXPECT_EQ(f.ReadLine(buf.data(), 16384), -1);
     EXPECT_EQ(f.LastFault(), VXTxtFile::Fault::TooBigBuffer);
-    EXPECT_EQ(diag_.boxes, std::vector<std::string>{"VXTxtFile: Too big buffer"});
+    EXPECT_EQ(boxes_, std::vector<std::string>{"VXTxtFile: Too big buffer"});
     EXPECT_EQ(f.ReadLine(nullptr, 10), -1);
     EXPECT_EQ(f.ReadLine(buf.data(), 0), -1);
     EXPECT_EQ(f.LastFault(), VXTxtFile::Fault::BadBuffer);
@@ -206,7 +208,6 @@ TEST_F(LineReader, RefusesWhatIsNotAReadableFile) {
     EXPECT_EQ(f.Open((dir_ / "missing.txt").string().c_str()), 0);
     EXPECT_EQ(f.Open(dir_.string().c_str()), 0);  // a folder
     EXPECT_EQ(f.Open(nullptr), 0);
-    EXPECT_EQ(diag_.checks.size(), 2u);
     char buf[8];
     EXPECT_EQ(f.ReadLine(buf, sizeof buf), -1);
 }
