@@ -1,0 +1,362 @@
+#include "platform/Registry.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+#include "CommonLib/FileOutput.h"
+
+namespace registry {
+namespace {
+
+constexpr std::string_view kHeader = "; Plorix2 registry";
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Lower(a) == Lower(b);
+}
+
+// "\a\\b\" -> "a\b": empty names between separators are dropped.
+std::string NormalPath(std::string_view key) {
+    std::string out;
+    size_t pos = 0;
+    while (pos <= key.size()) {
+        size_t end = key.find('\\', pos);
+        if (end == std::string_view::npos) end = key.size();
+        if (end > pos) {
+            if (!out.empty()) out += '\\';
+            out.append(key.substr(pos, end - pos));
+        }
+        pos = end + 1;
+    }
+    return out;
+}
+
+// Bytes that would break a line or the line's syntax are written as %XX.
+std::string Escape(std::string_view s, std::string_view special) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7F || c == '%' ||
+            special.find(static_cast<char>(c)) != std::string_view::npos) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescape(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') {
+            out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size()) return std::nullopt;
+        int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<Value> ParseValue(std::string_view data) {
+    Value v;
+    if (data.starts_with("dword:")) {
+        data.remove_prefix(6);
+        v.type = ValueType::Dword;
+        auto [p, ec] = std::from_chars(data.data(), data.data() + data.size(), v.dword, 16);
+        if (ec != std::errc{} || p != data.data() + data.size() || data.empty())
+            return std::nullopt;
+        return v;
+    }
+    if (data.starts_with("sz:")) {
+        v.type = ValueType::String;
+        auto text = Unescape(data.substr(3));
+        if (!text) return std::nullopt;
+        v.text = std::move(*text);
+        return v;
+    }
+    if (data.starts_with("hex:")) {
+        data.remove_prefix(4);
+        v.type = ValueType::Binary;
+        if (data.size() % 2 != 0) return std::nullopt;
+        for (size_t i = 0; i < data.size(); i += 2) {
+            int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            v.bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+        }
+        return v;
+    }
+    return std::nullopt;
+}
+
+std::string FormatValue(const Value& v) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    switch (v.type) {
+        case ValueType::Dword: {
+            std::string s = "dword:00000000";
+            uint32_t x = v.dword;
+            for (size_t i = s.size(); i-- > 6; x >>= 4) s[i] = kHex[x & 15];
+            return s;
+        }
+        case ValueType::Binary: {
+            std::string s = "hex:";
+            for (uint8_t b : v.bytes) {
+                s += kHex[b >> 4];
+                s += kHex[b & 15];
+            }
+            return s;
+        }
+        case ValueType::String:
+            break;
+    }
+    return "sz:" + Escape(v.text, "");
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+}  // namespace
+
+std::string ConfigFolder() {
+    if (const char* dir = std::getenv("PLORIX_CONFIG_HOME"); dir && *dir) return dir;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/Plorix2";
+    return HomeFolder() + "/.config/Plorix2";
+}
+
+std::string HivePath(Hive hive) {
+    return ConfigFolder() +
+           (hive == Hive::CurrentUser ? "/HKEY_CURRENT_USER.reg" : "/HKEY_CLASSES_ROOT.reg");
+}
+
+std::optional<HiveImage> HiveImage::Load(Hive hive) {
+    const std::string path = HivePath(hive);
+    std::string text;
+    if (!fileio::ReadWholeFile(path, text)) {
+        if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return HiveImage(hive);
+        return std::nullopt;
+    }
+    return Parse(hive, text);
+}
+
+bool HiveImage::Save() const {
+    std::error_code ec;
+    std::filesystem::create_directories(ConfigFolder(), ec);
+    return fileio::WriteFileReplacing(HivePath(hive_), Serialize());
+}
+
+HiveImage::Key* HiveImage::FindKey(std::string_view key) {
+    auto it = keys_.find(Lower(NormalPath(key)));
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+const HiveImage::Key* HiveImage::FindKey(std::string_view key) const {
+    auto it = keys_.find(Lower(NormalPath(key)));
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+bool HiveImage::KeyExists(std::string_view key) const {
+    return NormalPath(key).empty() || FindKey(key);
+}
+
+void HiveImage::CreateKey(std::string_view key) {
+    const std::string path = NormalPath(key);
+    size_t pos = 0;
+    while (pos < path.size()) {
+        size_t end = path.find('\\', pos);
+        if (end == std::string::npos) end = path.size();
+        std::string prefix = path.substr(0, end);
+        keys_.try_emplace(Lower(prefix), Key{prefix, {}});
+        pos = end + 1;
+    }
+}
+
+bool HiveImage::DeleteKey(std::string_view key) {
+    const std::string lower = Lower(NormalPath(key));
+    if (lower.empty()) return false;
+    auto it = keys_.find(lower);
+    if (it == keys_.end()) return false;
+    const std::string below = lower + '\\';
+    while (it != keys_.end() && (it->first == lower || it->first.starts_with(below)))
+        it = keys_.erase(it);
+    return true;
+}
+
+std::vector<std::string> HiveImage::SubKeys(std::string_view key) const {
+    const std::string lower = Lower(NormalPath(key));
+    const std::string below = lower.empty() ? std::string() : lower + '\\';
+    std::vector<std::string> names;
+    for (auto it = keys_.lower_bound(below); it != keys_.end() && it->first.starts_with(below);
+         ++it) {
+        std::string_view rest = std::string_view(it->second.path).substr(below.size());
+        if (!rest.empty() && rest.find('\\') == std::string_view::npos) names.emplace_back(rest);
+    }
+    return names;
+}
+
+const Value* HiveImage::Find(std::string_view key, std::string_view name) const {
+    const Key* k = FindKey(key);
+    if (!k) return nullptr;
+    for (const auto& [n, v] : k->values)
+        if (SameName(n, name)) return &v;
+    return nullptr;
+}
+
+std::optional<uint32_t> HiveImage::ReadDword(std::string_view key, std::string_view name) const {
+    const Value* v = Find(key, name);
+    if (!v || v->type != ValueType::Dword) return std::nullopt;
+    return v->dword;
+}
+
+std::optional<std::string> HiveImage::ReadString(std::string_view key,
+                                                 std::string_view name) const {
+    const Value* v = Find(key, name);
+    if (!v || v->type != ValueType::String) return std::nullopt;
+    return v->text;
+}
+
+std::optional<std::vector<uint8_t>> HiveImage::ReadBinary(std::string_view key,
+                                                          std::string_view name) const {
+    const Value* v = Find(key, name);
+    if (!v || v->type != ValueType::Binary) return std::nullopt;
+    return v->bytes;
+}
+
+void HiveImage::Write(std::string_view key, std::string_view name, Value value) {
+    CreateKey(key);
+    Key* k = FindKey(key);
+    if (!k) {  // the root key holds values too
+        const std::string root;
+        k = &keys_.try_emplace(root, Key{root, {}}).first->second;
+    }
+    for (auto& [n, v] : k->values)
+        if (SameName(n, name)) {
+            v = std::move(value);
+            return;
+        }
+    k->values.emplace_back(std::string(name), std::move(value));
+}
+
+void HiveImage::WriteDword(std::string_view key, std::string_view name, uint32_t value) {
+    Value v;
+    v.type = ValueType::Dword;
+    v.dword = value;
+    Write(key, name, std::move(v));
+}
+
+void HiveImage::WriteString(std::string_view key, std::string_view name, std::string_view value) {
+    Value v;
+    v.type = ValueType::String;
+    v.text = value;
+    Write(key, name, std::move(v));
+}
+
+void HiveImage::WriteBinary(std::string_view key, std::string_view name,
+                            std::vector<uint8_t> value) {
+    Value v;
+    v.type = ValueType::Binary;
+    v.bytes = std::move(value);
+    Write(key, name, std::move(v));
+}
+
+bool HiveImage::DeleteValue(std::string_view key, std::string_view name) {
+    Key* k = FindKey(key);
+    if (!k) return false;
+    for (auto it = k->values.begin(); it != k->values.end(); ++it)
+        if (SameName(it->first, name)) {
+            k->values.erase(it);
+            return true;
+        }
+    return false;
+}
+
+// [key path]
+// name=dword:0000002a | name=sz:text | name=hex:0a1b
+std::string HiveImage::Serialize() const {
+    fileio::TextFileWriter out;
+    out.Line(kHeader);
+    for (const auto& [lower, key] : keys_) {
+        out.Line("[" + Escape(key.path, "[]") + "]");
+        for (const auto& [name, value] : key.values)
+            out.Line(Escape(name, "=[") + "=" + FormatValue(value));
+    }
+    return out.text();
+}
+
+HiveImage HiveImage::Parse(Hive hive, std::string_view text) {
+    HiveImage image(hive);
+    std::optional<std::string> current;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == ';') continue;
+        if (line.front() == '[') {
+            current.reset();
+            if (line.size() < 2 || line.back() != ']') continue;
+            auto path = Unescape(line.substr(1, line.size() - 2));
+            if (!path) continue;
+            image.CreateKey(*path);
+            current = NormalPath(*path);
+            continue;
+        }
+        if (!current) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        auto name = Unescape(line.substr(0, eq));
+        auto value = ParseValue(line.substr(eq + 1));
+        if (name && value) image.Write(*current, *name, std::move(*value));
+    }
+    return image;
+}
+
+bool Update(Hive hive, const std::function<void(HiveImage&)>& change) {
+    std::error_code ec;
+    std::filesystem::create_directories(ConfigFolder(), ec);
+    const std::string lockPath = ConfigFolder() + "/registry.lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = false;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (auto image = HiveImage::Load(hive)) {
+        change(*image);
+        ok = image->Save();
+    }
+    ::close(fd);  // releases the lock
+    return ok;
+}
+
+}  // namespace registry

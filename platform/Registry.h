@@ -1,0 +1,92 @@
+// A registry of our own: keys with typed values (DWORD, string, binary) in two hives, the
+// current user's settings ("Software\Tavrel\Plorix2") and the class registrations (class ids
+// and ProgIDs of components, with the library that serves them).
+//
+// Each hive is one text file in the user's configuration folder: $PLORIX_CONFIG_HOME when set
+// (tests point it at a folder of their own), else $XDG_CONFIG_HOME/Plorix2, else
+// ~/.config/Plorix2. A hive is read whole, changed in memory and written back whole through a
+// temporary file and a rename, so a reader never sees half a file. Key and value names compare
+// without regard to ASCII case, as on the platform this stands in for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace registry {
+
+enum class Hive { CurrentUser, ClassesRoot };
+
+// The numbers are the platform's value type codes.
+enum class ValueType : uint32_t { String = 1, Binary = 3, Dword = 4 };
+
+struct Value {
+    ValueType type = ValueType::String;
+    uint32_t dword = 0;
+    std::string text;            // String: UTF-8
+    std::vector<uint8_t> bytes;  // Binary
+};
+
+std::string ConfigFolder();
+std::string HivePath(Hive hive);
+
+// All keys and values of one hive in memory. Key paths are names joined by '\'; the empty
+// path is the hive's root, and a value with the empty name is the key's default value.
+class HiveImage {
+  public:
+    explicit HiveImage(Hive hive) : hive_(hive) {}
+
+    // The hive as stored; a hive never written is empty. Nothing when the file exists but
+    // cannot be read. Lines that do not parse are skipped.
+    static std::optional<HiveImage> Load(Hive hive);
+    // Writes the whole hive (creating the folder); false when any step failed, and then the
+    // previous file is intact.
+    bool Save() const;
+
+    bool KeyExists(std::string_view key) const;
+    // Creates the key and every key above it.
+    void CreateKey(std::string_view key);
+    // Deletes the key with every key below it; false when it did not exist.
+    bool DeleteKey(std::string_view key);
+    // Names of the keys directly below `key`.
+    std::vector<std::string> SubKeys(std::string_view key) const;
+
+    const Value* Find(std::string_view key, std::string_view name) const;
+    // A value of the asked type; nothing when it is missing or of another type.
+    std::optional<uint32_t> ReadDword(std::string_view key, std::string_view name) const;
+    std::optional<std::string> ReadString(std::string_view key, std::string_view name) const;
+    std::optional<std::vector<uint8_t>> ReadBinary(std::string_view key,
+                                                   std::string_view name) const;
+    // Create the key when needed and replace a value of the same name.
+    void WriteDword(std::string_view key, std::string_view name, uint32_t value);
+    void WriteString(std::string_view key, std::string_view name, std::string_view value);
+    void WriteBinary(std::string_view key, std::string_view name, std::vector<uint8_t> value);
+    bool DeleteValue(std::string_view key, std::string_view name);
+
+    std::string Serialize() const;
+    static HiveImage Parse(Hive hive, std::string_view text);
+
+  private:
+    struct Key {
+        std::string path;  // as first written
+        std::vector<std::pair<std::string, Value>> values;
+    };
+    Key* FindKey(std::string_view key);
+    const Key* FindKey(std::string_view key) const;
+    void Write(std::string_view key, std::string_view name, Value value);
+
+    Hive hive_;
+    std::map<std::string, Key> keys_;  // by lower-case path
+};
+
+// Loads the hive, applies `change` and saves it, holding an exclusive lock of the folder so
+// that two processes never lose each other's changes. False when it could not be read or
+// written.
+bool Update(Hive hive, const std::function<void(HiveImage&)>& change);
+
+}  // namespace registry
