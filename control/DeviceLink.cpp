@@ -1,7 +1,8 @@
 #include "control/DeviceLink.h"
 
+#include "control/UsbDeviceLink.h"
+
 std::unique_ptr<DeviceLink> CreateDeviceLink(int32_t port, const LinkOptions& options) {
-    (void)options;
-    if (port < 1) return nullptr;  // USB
-    return nullptr;                // serial
+    if (port < 1) return std::make_unique<UsbDeviceLink>(options);
+    return nullptr;  // serial
 }

@@ -6,10 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
 #include "control/GarminPacket.h"
+#include "platform/GarminUsbDriver.h"
 
 // How long a link waits. Tests shorten them; the defaults are the receiver's.
 struct LinkTimeouts {
@@ -24,6 +26,9 @@ struct LinkOptions {
     LinkTimeouts timeouts;
     // When set, a waiting call ends as soon as the flag is non-zero (the transfer's abort).
     const std::atomic<int32_t>* abortFlag = nullptr;
+    // The USB link's driver; when empty the link opens the receiver through libusb. Tests put a
+    // simulated receiver here.
+    std::function<std::unique_ptr<garminusb::Driver>()> usbDriver;
 };
 
 class DeviceLink {
