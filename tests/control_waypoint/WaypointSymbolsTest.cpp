@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/WaypointSymbols.h"
+#include "control/ZubData.h"
 
 namespace {
 
@@ -116,6 +117,42 @@ TEST(WaypointSymbols, EveryNameAndCodeRoundTrips) {
             EXPECT_STREQ(SymbolCodeToName(type, e.code), e.name);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class NoEvents : public ZubEvents {
+  public:
+    void Receiving(int32_t, int32_t) override {}
+    void NMEAReceived(int16_t, double, double, double, int32_t, double, int16_t) override {}
+    void ChangeTransferSpeed(int32_t) override {}
+};
+
+// The control's look-ups follow the selected model's waypoint type.
+TEST(ZubDataSymbols, FollowTheModel) {
+    NoEvents events;
+    ZubData data(&events);  // "GPS III Plus": 4104
+    EXPECT_EQ(data.GetWaypointSymbolCount(), 126);
+    EXPECT_STREQ(data.GetWaypointSymbolName(0), "Airport");
+    EXPECT_STREQ(data.GetWaypointSymbolName(125), "Zoo");
+    EXPECT_EQ(data.GetWaypointSymbolName(126), nullptr);
+    ASSERT_TRUE(data.SetProductID(130));  // eTrex: 4108
+    EXPECT_STREQ(data.toWaypointSymbolName(16384), "Airport");
+    EXPECT_STREQ(data.toWaypointSymbolName(99), "Waypoint dot");
+    EXPECT_EQ(data.toWaypointSymbolNo("Zoo"), 8219);
+    ASSERT_TRUE(data.SetProductID(87));  // GPS12: 4103
+    EXPECT_EQ(data.GetWaypointSymbolCount(), 16);
+    EXPECT_STREQ(data.toWaypointSymbolName(7), "wreck");
+    EXPECT_EQ(data.toWaypointSymbolNo("Airport"), 0);
+    ASSERT_TRUE(data.SetProductID(41));  // GPS38: 4101
+    EXPECT_EQ(data.GetWaypointSymbolCount(), 0);
+    EXPECT_EQ(data.toWaypointSymbolName(18), nullptr);
+    EXPECT_EQ(data.toWaypointSymbolNo("Waypoint dot"), -1);
+    data.productId = 0;  // capability mode without an announced waypoint type
+    EXPECT_EQ(data.GetWaypointSymbolCount(), 0);
+    EXPECT_EQ(data.toWaypointSymbolNo("Waypoint dot"), -1);
 }
 
 }  // namespace
