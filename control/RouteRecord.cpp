@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "CommonLib/ByteOrder.h"
-#include "control/RecordFrame.h"
+#include "control/GarminPacket.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ RouteHeaderPacket::RouteHeaderPacket(int32_t type, uint8_t packetId, uint8_t num
     } else {
         return;
     }
-    frame_ = FrameRecord(packetId, rec);
+    frame_ = MakeFrame(packetId, rec);
 }
 
 std::vector<uint8_t> RouteLinkFrame(uint8_t packetId) {
@@ -40,7 +40,7 @@ std::vector<uint8_t> RouteLinkFrame(uint8_t packetId) {
     w.Zeros(6);
     for (int i = 0; i < 12; ++i) w.U8(0xFF);
     w.U8(0);
-    return FrameRecord(packetId, rec);
+    return MakeFrame(packetId, rec);
 }
 
 void DecodeRouteHeader(bool newerFamily, std::span<const uint8_t> received, GpsRoute& route) {

@@ -7,7 +7,7 @@
 
 #include "CommonLib/ByteOrder.h"
 #include "control/KanaTables.h"
-#include "control/RecordFrame.h"
+#include "control/GarminPacket.h"
 #include "control/Semicircles.h"
 
 namespace {
@@ -135,7 +135,7 @@ WaypointPacket::WaypointPacket(int32_t type, uint8_t packetId, double latitude, 
         StringArea(w, ident, comment);
         w.Zeros(4);
     }
-    frame_ = FrameRecord(packetId, rec);
+    frame_ = MakeFrame(packetId, rec);
 }
 
 bool DecodeWaypointRecord(int32_t type, std::span<const uint8_t> received,
