@@ -1,14 +1,13 @@
 #include "control/ZubData.h"
 
-#include "control/ModelTable.h"
+#include <new>
 
-// The datum and the NMEA receiver live in their own files; until a build holds them, the data
-// object keeps neither and these stand-ins only complete the owning pointers.
-#if __has_include("control/MapDatum.h")
 #include "control/MapDatum.h"
-#else
-class MapDatum {};
-#endif
+#include "control/ModelTable.h"
+#include "platform/MessageBox.h"
+
+// The NMEA receiver lives in its own files; until a build holds them, the data object keeps
+// none and this stand-in only completes the owning pointer.
 #if __has_include("control/NmeaReceiver.h")
 #include "control/NmeaReceiver.h"
 #else
@@ -16,7 +15,12 @@ class NmeaReceiver {};
 #endif
 
 ZubData::ZubData(ZubEvents* control) : control(control) {
-    // The datum is created here.
+    // Without memory for the datum the object still works: positions then pass unconverted.
+    try {
+        datum = std::make_unique<MapDatum>("Tokyo");
+    } catch (const std::bad_alloc&) {
+        msgbox::Show("Can't create MapDatum object", "ERROR", msgbox::Icon::Stop);
+    }
 }
 
 ZubData::~ZubData() {

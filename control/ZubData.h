@@ -54,6 +54,29 @@ class ZubData {
     // ---- Route transfer (RouteTransfer.cpp) ----
 
     // ---- Datum forwarders (ZubDataDatum.cpp) ----
+    // The selected datum of MapDatum.h. Without a datum (its creation failed) the count is 0,
+    // the selected index -1, a selection by name answers 0, the names read "ERROR", the
+    // parameters and distances are 0 and the transforms copy their inputs and answer false.
+    int32_t GetDatumCount() const;
+    void SelectDatum(int32_t no);
+    int32_t SelectDatumByName(const char* name);  // null selects the fallback "Tokyo"
+    int32_t GetSelectedDatumNumber() const;
+    // Names by the copy-out rule of TextField.h: a null buffer asks for the length.
+    int32_t GetDatumName(char* buffer, int32_t size) const;
+    int32_t GetEntryDatumName(int32_t no, char* buffer, int32_t size) const;
+    int32_t GetEntryDatumName2(int32_t no, char* buffer, int32_t size) const;  // ellipsoid
+    // False, with the inputs copied to the outputs, when there is no datum or the shift has
+    // no finite result.
+    bool TransformDatumWGS84IntoLocal(double lat, double lon, double alt, double& outLat,
+                                      double& outLon, double& outAlt) const;
+    bool TransformDatumLocalIntoWGS84(double lat, double lon, double alt, double& outLat,
+                                      double& outLon, double& outAlt) const;
+    double CalcDistance(double lat1, double lon1, double lat2, double lon2) const;  // metres
+    double GetMapDatumDeltaA() const;
+    double GetMapDatumDeltaF() const;
+    double GetMapDatumDeltaX() const;
+    double GetMapDatumDeltaY() const;
+    double GetMapDatumDeltaZ() const;
 
     // ---- Waypoint symbols (ZubDataSymbols.cpp) ----
     // The look-ups of WaypointSymbols.h with the current waypoint type; a null text is "none".
@@ -63,6 +86,56 @@ class ZubData {
     int32_t toWaypointSymbolNo(const char* name) const;
 
     // ---- Stores (ZubDataStores.cpp) ----
+    // Positions are kept in WGS 84 and cross this interface in the selected datum. A track
+    // point's altitude is shifted both ways; a waypoint's altitude passes unshifted. Indexes
+    // out of range change nothing and give the answers noted. Texts are cut to their fields
+    // (23 or 63 bytes) on a character boundary; null texts are empty. An append that cannot
+    // get memory shows "Memory allocation", leaves the store as it was and answers false.
+    int32_t GetTrackCount() const { return static_cast<int32_t>(tracks.size()); }
+    int32_t GetWaypointCount() const { return static_cast<int32_t>(waypoints.size()); }
+    int32_t GetRouteCount() const { return static_cast<int32_t>(routes.size()); }
+
+    bool AddTrack(const char* name);
+    bool AddTrackSegment(int32_t tno);  // false: no such track
+    bool AddTrackData(int32_t tno, int32_t sno, double lat, double lon, double alt,
+                      uint32_t time);  // false: no such track or segment
+    void DeleteTrackAll();
+    int32_t GetTrackSegmentCount(int32_t tno) const;                   // 0
+    int32_t GetTrackDataCount(int32_t tno) const;                      // 0; all segments
+    int32_t GetTrackSegmentDataCount(int32_t tno, int32_t sno) const;  // 0
+    const char* GetTrackName(int32_t tno) const;                       // null
+    // Out of range: false with the three outputs 0.
+    bool GetTrackPosition(int32_t tno, int32_t sno, int32_t dno, double& lat, double& lon,
+                          double& alt) const;
+    uint32_t GetTrackGarminTime(int32_t tno, int32_t sno, int32_t dno) const;  // 0
+
+    // `dspl` keeps its low 8 bits; `dst` is narrowed to float.
+    bool AddWaypoint(const char* ident, const char* comment, double lat, double lon, double alt,
+                     uint16_t smbl, int32_t dspl, double dst);
+    void DeleteWaypointAll();
+    const char* GetWaypointID(int32_t no) const;       // null
+    const char* GetWaypointComment(int32_t no) const;  // null
+    // Out of range: false with the three outputs -9999.9.
+    bool GetWaypointPosition(int32_t no, double& lat, double& lon, double& alt) const;
+    float GetWaypointDst(int32_t no) const;      // -1
+    uint16_t GetWaypointSmbl(int32_t no) const;  // 0
+    int16_t GetWaypointDspl(int32_t no) const;   // -1
+
+    bool AddRoute(const char* name);
+    bool AddRouteWaypoint(int32_t rno, const char* ident, const char* comment, double lat,
+                          double lon, double alt, uint16_t smbl, int32_t dspl,
+                          double dst);  // false: no such route
+    void DeleteRouteAll();
+    int32_t GetRouteWaypointCount(int32_t rno) const;                     // 0
+    const char* GetRouteName(int32_t rno) const;                          // null
+    const char* GetRouteWaypointID(int32_t rno, int32_t wno) const;       // null
+    const char* GetRouteWaypointComment(int32_t rno, int32_t wno) const;  // null
+    // Out of range: false with the three outputs -9999.9.
+    bool GetRouteWaypointPosition(int32_t rno, int32_t wno, double& lat, double& lon,
+                                  double& alt) const;
+    float GetRouteWaypointDst(int32_t rno, int32_t wno) const;      // -1
+    uint16_t GetRouteWaypointSmbl(int32_t rno, int32_t wno) const;  // 0
+    int16_t GetRouteWaypointDspl(int32_t rno, int32_t wno) const;   // 0, unlike the waypoints
 
     // ---- NMEA receiver (ZubDataNmea.cpp) ----
 
