@@ -1,5 +1,6 @@
 // The control's store records. Positions are WGS 84; texts are NUL-terminated code page 932
-// within their fields.
+// within their fields (textfield::Fill of TextField.h keeps them so, cutting on a character
+// boundary).
 #pragma once
 
 #include <cstdint>
