@@ -117,6 +117,7 @@ class SimUsbDriver final : public garminusb::Driver {
 
     std::optional<size_t> BulkRead(std::span<uint8_t> buffer,
                                    std::chrono::milliseconds timeout) override {
+        if (dev_.unplugAtBulkRead == dev_.bulkReads + 1) dev_.Unplug();
         if (!Usable()) return std::nullopt;
         ++dev_.bulkReads;
         return Take(dev_.bulk_, buffer, timeout);

@@ -51,6 +51,8 @@ class SimUsbDevice {
     void SendBulkReads(std::vector<Bytes> reads);
     // From now on every driver call fails as for a receiver pulled out of its socket.
     void Unplug() { plugged_ = false; }
+    // The receiver is pulled out when the host makes its bulk read number n (counted from 1).
+    int unplugAtBulkRead = 0;
 
     // Host-written packets without the zero-length ones.
     std::vector<Bytes> PacketsWritten() const;

@@ -1,0 +1,126 @@
+// The same protocol code as on the serial line, over the USB link and a simulated receiver.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "SimUsbReceiver.h"
+#include "control/RouteRecord.h"
+#include "control/RouteTransfer.h"
+#include "control/UsbDeviceLink.h"
+#include "control/WaypointRecord.h"
+#include "control/WaypointTransfer.h"
+#include "control/ZubData.h"
+#include "tests/support/ScriptedLink.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Ids = std::vector<uint8_t>;
+
+class UsbTransfer : public ::testing::Test {
+  protected:
+    UsbTransfer() {
+        data.SetProductID(130);  // eTrex: D108 waypoints, D202 route headers
+        LinkOptions options;
+        options.timeouts.byteTimeout = 5ms;
+        options.timeouts.callDeadline = 100ms;
+        options.usbDriver = [this] { return device.MakeDriver(); };
+        link = std::make_unique<UsbDeviceLink>(options);
+    }
+
+    Bytes Waypoint(uint8_t packetId, const std::string& ident, double lat) {
+        WaypointPacket p(data.GetWaypointType(), packetId, lat, 139.5, 12.0, ident.c_str(), "", 18,
+                         0, 0);
+        auto frame = p.GetFrame();
+        return Bytes(frame.begin(), frame.end());
+    }
+    Bytes RouteHeader(const char* name) {
+        RouteHeaderPacket h(data.GetRouteHeaderType(), Pid_Rte_Hdr, 0, name);
+        auto frame = h.GetFrame();
+        return Bytes(frame.begin(), frame.end());
+    }
+    Ids HostIds() const {
+        Ids ids;
+        for (const auto& f : receiver.hostFrames) ids.push_back(FrameId(f));
+        return ids;
+    }
+
+    SimUsbDevice device;
+    SimUsbReceiver receiver{device};
+    RecordedEvents events;
+    ZubData data{&events};
+    std::unique_ptr<UsbDeviceLink> link;
+};
+
+TEST_F(UsbTransfer, WaypointDownloadInBursts) {
+    std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, 25)};
+    for (int i = 0; i < 25; ++i)
+        answer.push_back(Waypoint(Pid_Wpt_Data, "WP" + std::to_string(i), 35.0 + i * 0.01));
+    answer.push_back(MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Wpt));
+    receiver.AnswerCommand(Cmnd_Transfer_Wpt, answer);  // four bursts of 8 and one of 3
+
+    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
+    EXPECT_EQ(ReceiveWaypoints(data, *link), 1);
+    link->Close();
+    ASSERT_EQ(data.waypoints.size(), 25u);
+    EXPECT_STREQ(data.waypoints[24].ident, "WP24");
+    EXPECT_NEAR(data.waypoints[24].latitude, 35.24, 1e-6);
+    EXPECT_EQ(events.receiving, (std::vector<std::pair<int32_t, int32_t>>{{10, 25}, {20, 25}}));
+    // Only the command reached the receiver: no acknowledgements on USB.
+    EXPECT_EQ(HostIds(), (Ids{Pid_Command_Data}));
+}
+
+TEST_F(UsbTransfer, RouteDownload) {
+    receiver.AnswerCommand(
+        Cmnd_Transfer_Rte,
+        {MakeWordFrame(Pid_Records, 6), RouteHeader("HOME"), Waypoint(Pid_Rte_Wpt_Data, "A1", 35.1),
+         RouteLinkFrame(Pid_Rte_Link_Data), Waypoint(Pid_Rte_Wpt_Data, "A2", 35.2),
+         RouteHeader("AWAY"), Waypoint(Pid_Rte_Wpt_Data, "B1", 36.1),
+         MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Rte)});
+    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
+    EXPECT_EQ(ReceiveRoutes(data, *link), 1);
+    ASSERT_EQ(data.routes.size(), 2u);
+    EXPECT_STREQ(data.routes[0].name, "HOME");
+    ASSERT_EQ(data.routes[0].waypoints.size(), 2u);
+    EXPECT_STREQ(data.routes[0].waypoints[1].ident, "A2");
+    EXPECT_STREQ(data.routes[1].name, "AWAY");
+    EXPECT_EQ(HostIds(), (Ids{Pid_Command_Data}));
+}
+
+TEST_F(UsbTransfer, AReceiverPulledOutDuringADownloadFailsIt) {
+    std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, 20)};
+    for (int i = 0; i < 20; ++i) answer.push_back(Waypoint(Pid_Wpt_Data, "W", 35.0));
+    answer.push_back(MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Wpt));
+    receiver.AnswerCommand(Cmnd_Transfer_Wpt, answer);
+    GpsWaypoint old;
+    std::strcpy(old.ident, "OLD");
+    data.waypoints.push_back(old);
+    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
+    // The first burst of 8 packets arrives; the receiver is gone before the second.
+    device.unplugAtBulkRead = 10;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReceiveWaypoints(data, *link), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(device.bulkReads, 9);
+    ASSERT_EQ(data.waypoints.size(), 1u) << "the store is kept";
+    EXPECT_STREQ(data.waypoints[0].ident, "OLD");
+}
+
+TEST_F(UsbTransfer, WaypointUploadSendsNoAcknowledgements) {
+    for (const char* ident : {"ONE", "TWO"}) {
+        GpsWaypoint w;
+        std::strcpy(w.ident, ident);
+        data.waypoints.push_back(w);
+    }
+    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
+    EXPECT_EQ(SendWaypoints(data, *link), 1);
+    EXPECT_EQ(HostIds(), (Ids{Pid_Records, Pid_Wpt_Data, Pid_Wpt_Data, Pid_Xfer_Cmplt}));
+    EXPECT_EQ(ScriptedLink::Word(receiver.hostFrames[0]), 2);
+    // An upload to a receiver that is gone fails.
+    device.Unplug();
+    EXPECT_EQ(SendWaypoints(data, *link), 0);
+}
+
+}  // namespace
