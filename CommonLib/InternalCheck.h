@@ -21,3 +21,27 @@ inline bool Passes(bool ok, const char* expression, const char* file, int line) 
 #define PLORIX_CHECK(expr) \
     ::internal_check::Passes(static_cast<bool>(expr), #expr, __FILE__, __LINE__)
 #define PLORIX_CHECK_FAILED(expression) ::internal_check::Report(expression, __FILE__, __LINE__)
+
+#include <new>
+#include <stdexcept>
+
+namespace internal_check {
+
+// Runs `grow`; a failed allocation is reported as an internal check and answers false.
+template <typename F>
+bool Allocates(F&& grow, const char* expression, const char* file, int line) {
+    try {
+        grow();
+        return true;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    Report(expression, file, line);
+    return false;
+}
+
+}  // namespace internal_check
+
+// if (!PLORIX_ALLOCATES("pTrackHeader", pTrackHeader.resize(n))) return 0;
+#define PLORIX_ALLOCATES(expression, ...) \
+    ::internal_check::Allocates([&] { __VA_ARGS__; }, expression, __FILE__, __LINE__)

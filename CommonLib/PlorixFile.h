@@ -235,10 +235,10 @@ class PlorixFile {
     void SyncWaypointCount() { waypointCount = static_cast<int32_t>(pWaypointData.size()); }
     void SyncRouteCount() { routeCount = static_cast<int32_t>(pRouteHeader.size()); }
 
-    // Native file sections, each reading at its offset of the whole file (0 = none).
-    void ReadTrackSection(std::span<const uint8_t> file, int32_t offset, int32_t version);
-    void ReadWaypointSection(std::span<const uint8_t> file, int32_t offset, int32_t version);
-    void ReadRouteSection(std::span<const uint8_t> file, int32_t offset, int32_t version);
+    // Native file sections: each reads the bytes of its section; an offset of 0 means none.
+    void ReadTrackSection(std::span<const uint8_t> section, int32_t offset, int32_t version);
+    void ReadWaypointSection(std::span<const uint8_t> section, int32_t offset, int32_t version);
+    void ReadRouteSection(std::span<const uint8_t> section, int32_t offset, int32_t version);
 
     std::vector<TrackHeader> pTrackHeader;
     std::vector<WaypointData> pWaypointData;
