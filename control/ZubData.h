@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "control/DeviceLink.h"
 #include "control/GpsStore.h"
 #include "control/ZubEvents.h"
 
@@ -43,7 +45,18 @@ class ZubData {
     bool SetProductID(int32_t id);
     void SetLimitSpeed(int32_t speed) { limitSpeed = speed; }
 
+    // ---- Receiver link (ZubDataLink.cpp) ----
+    // A new link for the port (below 1 USB, else COMn) that waits as linkTimeouts say; the
+    // link of a running transfer also stops waiting once abortFlag is set.
+    std::unique_ptr<DeviceLink> CreateLink(int32_t port, bool watchAbort) const;
+    LinkTimeouts linkTimeouts;
+
     // ---- Product identification (ProductId.cpp) ----
+    // Asks the receiver for its product data and protocol capabilities and records them.
+    // 1 on success (lastError 0), 0 on failure; the out-parameters are -1 and the description
+    // empty unless product data arrived. The description is cut to its buffer less one byte.
+    int32_t ReadProductID(const PortSettings& port, int32_t& productIdOut,
+                          int32_t& softwareVersionOut, std::span<char> description);
 
     // ---- Abort and speed negotiation (SpeedNegotiation.cpp) ----
 

@@ -1,0 +1,8 @@
+#include "control/ZubData.h"
+
+std::unique_ptr<DeviceLink> ZubData::CreateLink(int32_t port, bool watchAbort) const {
+    LinkOptions options;
+    options.timeouts = linkTimeouts;
+    if (watchAbort) options.abortFlag = &abortFlag;
+    return CreateDeviceLink(port, options);
+}
