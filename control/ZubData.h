@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -50,6 +51,8 @@ class ZubData {
     // link of a running transfer also stops waiting once abortFlag is set.
     std::unique_ptr<DeviceLink> CreateLink(int32_t port, bool watchAbort) const;
     LinkTimeouts linkTimeouts;
+    // The USB link's driver; when empty the link uses libusb. Tests put a simulated receiver here.
+    std::function<std::unique_ptr<garminusb::Driver>()> usbDriver;
 
     // ---- Product identification (ProductId.cpp) ----
     // Asks the receiver for its product data and protocol capabilities and records them.
