@@ -50,6 +50,8 @@ class BStr {
         Attach(nullptr);
         return &text_;
     }
+    // For a callee that takes the text by reference and may replace it.
+    BSTR* ref() { return &text_; }
     void Attach(BSTR text) {
         SysFreeString(text_);
         text_ = text;

@@ -3,11 +3,11 @@
 
 #include <atomic>
 
-#include "platform/ComInterfaces.h"
+#include "platform/RefCounted.h"
 
 namespace com {
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public RefCounted<IClassFactory> {
   public:
     // Makes a new object and answers interface `iid` of it.
     using CreateFn = HRESULT (*)(const IID& iid, void** out);
@@ -16,18 +16,7 @@ class ClassFactory final : public IClassFactory {
     ClassFactory(CreateFn create, std::atomic<long>& locks) : create_(create), locks_(locks) {}
 
     HRESULT QueryInterface(const IID& iid, void** out) override {
-        if (!out) return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-        *out = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    uint32_t AddRef() override { return ++refs_; }
-    uint32_t Release() override {
-        const uint32_t left = --refs_;
-        if (left == 0) delete this;
-        return left;
+        return Answer(iid, {IID_IUnknown, IID_IClassFactory}, out);
     }
     HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** out) override {
         if (!out) return E_POINTER;
@@ -44,11 +33,10 @@ class ClassFactory final : public IClassFactory {
     }
 
   private:
-    ~ClassFactory() = default;
+    ~ClassFactory() override = default;
 
     CreateFn create_;
     std::atomic<long>& locks_;
-    std::atomic<uint32_t> refs_{0};
 };
 
 }  // namespace com
