@@ -7,6 +7,7 @@
 #include "control/DeviceLink.h"
 #include "control/GarminPacket.h"
 #include "control/RouteRecord.h"
+#include "control/TransferSession.h"
 #include "control/WaypointRecord.h"
 #include "control/ZubData.h"
 
@@ -171,4 +172,20 @@ int32_t SendSingleRoute(ZubData& data, DeviceLink& link, size_t rno) {
     if (!lastWasTotal) Progress(data, count, count);
     auto done = MakeWordFrame(Pid_Xfer_Cmplt, kRouteCompletion);
     return link.WritePacketAcked(done, slot) ? 1 : 0;
+}
+
+int32_t ZubData::DownloadRoute(const PortSettings& port) {
+    return RunTransfer(*this, port, [&](DeviceLink& link) { return ReceiveRoutes(*this, link); });
+}
+
+int32_t ZubData::UploadRoute(const PortSettings& port) {
+    return RunTransfer(*this, port, [&](DeviceLink& link) { return SendRoutes(*this, link); });
+}
+
+int32_t ZubData::UploadSingleRoute(int32_t rno, const PortSettings& port) {
+    // Out of range: no negotiation, no link, lastError unchanged.
+    if (rno < 0 || rno >= GetRouteCount()) return 0;
+    return RunTransfer(*this, port, [&](DeviceLink& link) {
+        return SendSingleRoute(*this, link, static_cast<size_t>(rno));
+    });
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "CommonLib/ByteOrder.h"
-#include "control/KanaTables.h"
 #include "control/GarminPacket.h"
+#include "control/KanaTables.h"
 #include "control/Semicircles.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "CommonLib/ByteOrder.h"
 #include "control/DeviceLink.h"
 #include "control/GarminPacket.h"
+#include "control/TransferSession.h"
 #include "control/WaypointRecord.h"
 #include "control/ZubData.h"
 
@@ -95,4 +96,13 @@ int32_t SendWaypoints(ZubData& data, DeviceLink& link) {
     auto done = MakeWordFrame(Pid_Xfer_Cmplt, Pid_Wpt_Data);
     const bool closed = link.WritePacketAcked(done, slot);
     return allSent && closed ? 1 : 0;
+}
+
+int32_t ZubData::DownloadWaypoint(const PortSettings& port) {
+    return RunTransfer(*this, port,
+                       [&](DeviceLink& link) { return ReceiveWaypoints(*this, link); });
+}
+
+int32_t ZubData::UploadWaypoint(const PortSettings& port) {
+    return RunTransfer(*this, port, [&](DeviceLink& link) { return SendWaypoints(*this, link); });
 }

@@ -66,8 +66,23 @@ class ZubData {
     // ---- Track transfer (TrackTransfer.cpp) ----
 
     // ---- Waypoint transfer (WaypointTransfer.cpp) ----
+    // Replaces the waypoint store with the receiver's waypoints: 1 when at least the announced
+    // number arrived; a failed or aborted download answers 0 and leaves the store as it was.
+    int32_t DownloadWaypoint(const PortSettings& port);
+    // Sends every stored waypoint: 1 only when every record and the closing packet were
+    // acknowledged and no abort came.
+    int32_t UploadWaypoint(const PortSettings& port);
 
     // ---- Route transfer (RouteTransfer.cpp) ----
+    // Replaces the route store with the receiver's routes: 1 when the whole transfer arrived
+    // with at least one route and every route was built; otherwise 0 with the store unchanged.
+    int32_t DownloadRoute(const PortSettings& port);
+    // Sends every stored route; 1 only when every record and the closing packet were
+    // acknowledged and no abort came (the closing packet is sent in every case).
+    int32_t UploadRoute(const PortSettings& port);
+    // Sends route rno in a transfer of its own; 0 without touching the port when rno is out of
+    // range, and 0 without a closing packet after a refused record or an abort.
+    int32_t UploadSingleRoute(int32_t rno, const PortSettings& port);
 
     // ---- Datum forwarders (ZubDataDatum.cpp) ----
     // The selected datum of MapDatum.h. Without a datum (its creation failed) the count is 0,

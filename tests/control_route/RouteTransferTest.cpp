@@ -7,6 +7,7 @@
 #include "control/RouteTransfer.h"
 #include "control/WaypointRecord.h"
 #include "control/ZubData.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/ScriptedLink.h"
 
 namespace {
@@ -56,7 +57,7 @@ class RouteTransfer : public ::testing::Test {
         data.routes.push_back(r);
     }
 
-    RecordedEvents events;
+    RecordingEvents events;
     ZubData data{&events};
     ScriptedLink link;
 };

@@ -6,6 +6,7 @@
 #include "control/WaypointRecord.h"
 #include "control/WaypointTransfer.h"
 #include "control/ZubData.h"
+#include "tests/support/RecordingEvents.h"
 #include "tests/support/ScriptedLink.h"
 
 namespace {
@@ -28,7 +29,7 @@ class WaypointTransfer : public ::testing::Test {
         data.waypoints.push_back(w);
     }
 
-    RecordedEvents events;
+    RecordingEvents events;
     ZubData data{&events};
     ScriptedLink link;
 };

@@ -12,7 +12,7 @@
 #include "CommonLib/ByteOrder.h"
 #include "control/DeviceLink.h"
 #include "control/GarminPacket.h"
-#include "control/ZubEvents.h"
+#include "tests/support/RecordingEvents.h"
 
 class ScriptedLink : public DeviceLink {
   public:
@@ -70,12 +70,5 @@ class ScriptedLink : public DeviceLink {
     bool opened = false;
 };
 
-// Records the Receiving events of a transfer.
-class RecordedEvents : public ZubEvents {
-  public:
-    void Receiving(int32_t n, int32_t total) override { receiving.emplace_back(n, total); }
-    void NMEAReceived(int16_t, double, double, double, int32_t, double, int16_t) override {}
-    void ChangeTransferSpeed(int32_t speed) override { speeds.push_back(speed); }
-    std::vector<std::pair<int32_t, int32_t>> receiving;
-    std::vector<int32_t> speeds;
-};
+// The event recorder under the name the first protocol tests used.
+using RecordedEvents = RecordingEvents;
