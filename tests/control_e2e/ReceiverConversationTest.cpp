@@ -115,6 +115,9 @@ class ReceiverConversation : public ::testing::TestWithParam<Family> {
 
     // The receiver holds the original data again, after an upload by gpsbabel or the control.
     void ExpectReceiverHoldsOriginal(bool byGpsbabel, bool byControl) {
+        // Each upload of waypoints and routes ends with two closing packets.
+        ASSERT_TRUE(waypoints->WaitForUploads(2));
+        ASSERT_TRUE(routes->WaitForUploads(2));
         EXPECT_EQ(waypoints->BadRecords(), 0);
         EXPECT_EQ(routes->BadRecords(), 0);
         auto held = waypoints->Get();
@@ -130,7 +133,9 @@ class ReceiverConversation : public ::testing::TestWithParam<Family> {
                 std::erase_if(got.points, [](const auto& w) { return w.ident.empty(); });
             } else {
                 EXPECT_EQ(got.name, want.name);
-                if (!newer) EXPECT_EQ(got.number, want.number);
+                if (!newer) {
+                    EXPECT_EQ(got.number, want.number);
+                }
             }
             ASSERT_EQ(got.points.size(), want.points.size()) << want.name;
             for (size_t j = 0; j < got.points.size(); ++j) {

@@ -107,6 +107,7 @@ TEST_P(GpsbabelWaypoints, DownloadAndUploadBack) {
     waypoints->Set({});
     ToolRun up = Gpsbabel({"-w", "-i", "gpx", "-f", file, "-o", "garmin", "-F", sim.SlavePath()});
     ASSERT_EQ(up.exitCode, 0) << up.output;
+    ASSERT_TRUE(waypoints->WaitForUploads(1));
     const auto held = waypoints->Get();
     EXPECT_EQ(waypoints->BadRecords(), 0);
     ASSERT_EQ(held.size(), original.size());

@@ -96,6 +96,7 @@ TEST_P(SerialWaypoints, DownloadThenUploadBack) {
     feature->Set({});
     events.receiving.clear();
     ASSERT_EQ(data.UploadWaypoint(port), 1);
+    ASSERT_TRUE(feature->WaitForUploads(1));
     EXPECT_EQ(feature->BadRecords(), 0);
     const auto held = feature->Get();
     ASSERT_EQ(held.size(), original.size());
@@ -105,7 +106,9 @@ TEST_P(SerialWaypoints, DownloadThenUploadBack) {
         // Truncation toward zero after adding half a semicircle: at most 1.5 below, 0.5 above.
         EXPECT_NEAR(held[i].lat, original[i].lat, 2);
         EXPECT_NEAR(held[i].lon, original[i].lon, 2);
-        if (newer) EXPECT_EQ(held[i].alt, original[i].alt + 0.5f);
+        if (newer) {
+            EXPECT_EQ(held[i].alt, original[i].alt + 0.5f);
+        }
         EXPECT_EQ(held[i].smbl, type == 4101 ? 0 : original[i].smbl);
     }
     EXPECT_EQ(events.receiving, (std::vector<std::pair<int32_t, int32_t>>{{0, 12}, {10, 12}}));

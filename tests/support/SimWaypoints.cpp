@@ -58,6 +58,8 @@ void WaypointFeature::OnUploadEnd(GarminSimulator&, uint16_t) {
     if (uploading_) Merge(items_, incoming_);
     incoming_.clear();
     uploading_ = false;
+    ++uploads_;
+    filed_.notify_all();
 }
 
 bool RouteFeature::OnCommand(GarminSimulator& sim, uint16_t command) {
@@ -136,6 +138,8 @@ void RouteFeature::OnUploadEnd(GarminSimulator&, uint16_t) {
     }
     incoming_.clear();
     uploading_ = false;
+    ++uploads_;
+    filed_.notify_all();
 }
 
 }  // namespace sim

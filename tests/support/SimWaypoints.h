@@ -2,6 +2,8 @@
 // Cmnd_Transfer_Rte in the records its protocol array announces, and keeps what a host uploads.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "tests/support/GarminSim.h"
@@ -29,6 +31,12 @@ class HeldList {
         std::lock_guard lock(mutex_);
         return items_;
     }
+    // The simulator acknowledges the closing packet before it files the upload; a test waits
+    // for the `count`th filed upload before it looks.
+    bool WaitForUploads(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        std::unique_lock lock(mutex_);
+        return filed_.wait_for(lock, timeout, [&] { return uploads_ >= count; });
+    }
     // Uploaded records that did not decode or came outside an upload.
     int BadRecords() const {
         std::lock_guard lock(mutex_);
@@ -41,6 +49,8 @@ class HeldList {
     std::vector<Item> incoming_;
     bool uploading_ = false;
     int bad_ = 0;
+    int uploads_ = 0;  // uploads filed so far
+    std::condition_variable filed_;
 };
 
 class WaypointFeature : public SimFeature, public HeldList<SimWaypoint> {
