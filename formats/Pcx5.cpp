@@ -26,7 +26,9 @@ std::string Column(const char* text, size_t width) {
 }
 
 // Half away from zero.
-int RoundAltitude(double alt) { return static_cast<int>(alt >= 0 ? alt + 0.5 : alt - 0.5); }
+int RoundAltitude(double alt) {
+    return static_cast<int>(alt >= 0 ? alt + 0.5 : alt - 0.5);
+}
 
 std::string DateTime(int time) {
     short y = 1970, mo = 1, d = 1, h = 0, mi = 0, s = 0;
@@ -66,7 +68,8 @@ void PCX5::SetDatum(int index, const char* name, const char* secondName, double 
 
 std::string PCX5::Header() const {
     std::string s = "H  SOFTWARE NAME & VERSION\r\nI  PCX5 2.09\r\n\r\n";
-    s += "H  R DATUM                IDX DA            DF            DX            DY            DZ\r\n";
+    s += "H  R DATUM                IDX DA            DF            DX            DY            "
+         "DZ\r\n";
     s += numtext::Format("M  G %-20.20s %3d %+10.6e %+10.6e %+10.6e %+10.6e %+10.6e",
                          Column(datumName, 20).c_str(), datumIndex, DA, DF, DX, DY, DZ);
     s += "\r\n\r\nH  COORDINATE SYSTEM\r\nU  LAT LON DEG";
@@ -106,8 +109,12 @@ std::string PCX5::RouteWaypoint(const char* ID, const char* comment, double lati
                            Column(comment, 40).c_str(), proximity);
 }
 
-void PCX5::FormatHeader(char* buffer, int size) const { CopyOut(Header(), buffer, size); }
-void PCX5::FormatTrackHeader(char* buffer, int size) const { CopyOut(TrackHeader(), buffer, size); }
+void PCX5::FormatHeader(char* buffer, int size) const {
+    CopyOut(Header(), buffer, size);
+}
+void PCX5::FormatTrackHeader(char* buffer, int size) const {
+    CopyOut(TrackHeader(), buffer, size);
+}
 void PCX5::FormatTrackPoint(double latitude, double longitude, double altitude, int time,
                             char* buffer, int size) const {
     CopyOut(TrackPoint(latitude, longitude, altitude, time), buffer, size);
@@ -132,8 +139,8 @@ void PCX5::FormatRouteWaypoint(const char* ID, const char* comment, double latit
 }
 
 int PlorixFile::ExportPcx5(const char* path, int kind, int datumIndex, const char* datumName,
-                           const char* secondDatumName, double DA, double DF, double DX,
-                           double DY, double DZ) {
+                           const char* secondDatumName, double DA, double DF, double DX, double DY,
+                           double DZ) {
     if (!path) return 0;
     PCX5 pcx5;
     pcx5.SetDatum(datumIndex, datumName, secondDatumName, DA, DF, DX, DY, DZ);

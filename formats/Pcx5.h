@@ -27,9 +27,9 @@ class PCX5 {
                         int size) const;
     // The route line, an empty line and the column header; nothing for an index above 99.
     void FormatRouteHeader(int routeIndex, const char* name, char* buffer, int size) const;
-    void FormatRouteWaypoint(const char* ID, const char* comment, double latitude,
-                             double longitude, double altitude, int time, double proximity,
-                             char* buffer, int size) const;
+    void FormatRouteWaypoint(const char* ID, const char* comment, double latitude, double longitude,
+                             double altitude, int time, double proximity, char* buffer,
+                             int size) const;
 
     // The same pieces as strings (empty where the buffer form would write nothing).
     std::string Header() const;
@@ -41,8 +41,7 @@ class PCX5 {
                                 short symbol);
     static std::string RouteHeader(int routeIndex, const char* name);
     static std::string RouteWaypoint(const char* ID, const char* comment, double latitude,
-                                     double longitude, double altitude, int time,
-                                     double proximity);
+                                     double longitude, double altitude, int time, double proximity);
 
   private:
     int datumIndex = 120;

@@ -129,10 +129,14 @@ void POT::Parse(std::string_view line) {
 
 void POT::DeriveKind() {
     const bool hasAddress = address != kNoAddress;
-    if (!text && hasAddress) kind = kTrackPoint;
-    else if (text && !hasAddress) kind = kWaypoint;
-    else if (text && hasAddress) kind = kRouteWaypoint;
-    else kind = 0;
+    if (!text && hasAddress)
+        kind = kTrackPoint;
+    else if (text && !hasAddress)
+        kind = kWaypoint;
+    else if (text && hasAddress)
+        kind = kRouteWaypoint;
+    else
+        kind = 0;
 }
 
 std::string POT::TrackPointLine() const {
@@ -141,8 +145,8 @@ std::string POT::TrackPointLine() const {
     const std::string_view month = datetext::kMonthNames[static_cast<size_t>((mo - 1) % 12)];
     std::string line = "ORD=POI/tex=/ido=" + AngleText(latitude) + "/kei=" + AngleText(longitude);
     line += numtext::Format("/alt=%05d", static_cast<int>(altitude));
-    line += numtext::Format("/pdate=%02d-%3.3s-%02d/ptime=%02d:%02d:%02d", d, month.data(),
-                            y % 100, h, mi, s);
+    line += numtext::Format("/pdate=%02d-%3.3s-%02d/ptime=%02d:%02d:%02d", d, month.data(), y % 100,
+                            h, mi, s);
     line += numtext::Format("/col=14/lev=8/adr=%d", static_cast<int>(address));
     return CutLine(line);
 }
@@ -166,13 +170,16 @@ std::string POT::RouteWaypointLine() const {
 std::string POT::DatumLine(const char* datumName, const char* ellipsoidName, double dA, double dF,
                            double dX, double dY, double dZ) {
     return CutLine(numtext::Format("Dat=%s/%s/%5.3f/%13.11f/%d/%d/%d", datumName ? datumName : "",
-                                   ellipsoidName ? ellipsoidName : "", dA, dF,
-                                   static_cast<int>(dX), static_cast<int>(dY),
-                                   static_cast<int>(dZ)));
+                                   ellipsoidName ? ellipsoidName : "", dA, dF, static_cast<int>(dX),
+                                   static_cast<int>(dY), static_cast<int>(dZ)));
 }
 
-void POT::FormatTrackPoint(char* buffer, int size) const { CopyOut(TrackPointLine(), buffer, size); }
-void POT::FormatWaypoint(char* buffer, int size) const { CopyOut(WaypointLine(), buffer, size); }
+void POT::FormatTrackPoint(char* buffer, int size) const {
+    CopyOut(TrackPointLine(), buffer, size);
+}
+void POT::FormatWaypoint(char* buffer, int size) const {
+    CopyOut(WaypointLine(), buffer, size);
+}
 void POT::FormatRouteWaypoint(char* buffer, int size) const {
     CopyOut(RouteWaypointLine(), buffer, size);
 }
@@ -188,7 +195,9 @@ void POT::GetText(char* buffer, int n) const {
     std::memcpy(buffer, text->data(), len);
 }
 
-char POT::ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char POT::ToUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int POT::KeyEquals(std::string_view text, const char* name, int n) {
     if (!name || n < 0 || text.size() < static_cast<size_t>(n) ||
@@ -253,7 +262,8 @@ void POT::SplitKeyValue(const char* text, char* id, int idSize, char* comment, i
     if (id && idSize > 0) std::memcpy(id, t.data(), std::min(idLen, field));
     if (comment && commentSize > 1) {
         const std::string_view rest = t.substr(std::min(commentFrom, t.size()));
-        std::memcpy(comment, rest.data(), std::min(rest.size(), static_cast<size_t>(commentSize - 1)));
+        std::memcpy(comment, rest.data(),
+                    std::min(rest.size(), static_cast<size_t>(commentSize - 1)));
     }
 }
 
@@ -335,9 +345,9 @@ int PlorixFile::ExportPot(const char* path, int kind, const char* datumName,
                 for (int i = first; i <= last; ++i) {
                     double lat = 0, lon = 0, alt = 0;
                     GetTrackPosition(t, i, &lat, &lon, &alt);
-                    out.Line(POT(POT::kTrackPoint, lat, lon, alt, 0, 0, leg, GetTrackTime(t, i),
-                                 nullptr)
-                                 .TrackPointLine());
+                    out.Line(
+                        POT(POT::kTrackPoint, lat, lon, alt, 0, 0, leg, GetTrackTime(t, i), nullptr)
+                            .TrackPointLine());
                 }
                 ++leg;
             }

@@ -1,7 +1,8 @@
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "CommonLib/PlorixFile.h"
 

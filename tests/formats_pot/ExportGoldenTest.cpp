@@ -24,9 +24,9 @@ TEST_P(PotExport, MatchesGolden) {
     PlorixFile f;
     GetParam().fill(f);
     const std::string path = dir.File("out.pot");
-    ASSERT_EQ(f.ExportPot(path.c_str(), GetParam().kind, "Tokyo", "Bessel_1841", kDA, kDF, kDX,
-                          kDY, kDZ),
-              1);
+    ASSERT_EQ(
+        f.ExportPot(path.c_str(), GetParam().kind, "Tokyo", "Bessel_1841", kDA, kDF, kDX, kDY, kDZ),
+        1);
     EXPECT_EQ(ReadFile(path), Golden(GetParam().golden));
 }
 
@@ -42,9 +42,9 @@ TEST_P(Pcx5Export, MatchesGolden) {
     PlorixFile f;
     GetParam().fill(f);
     const std::string path = dir.File("out.pcx");
-    ASSERT_EQ(f.ExportPcx5(path.c_str(), GetParam().kind, 116, "Tokyo", "Tokyo", kDA, kDF, kDX,
-                           kDY, kDZ),
-              1);
+    ASSERT_EQ(
+        f.ExportPcx5(path.c_str(), GetParam().kind, 116, "Tokyo", "Tokyo", kDA, kDF, kDX, kDY, kDZ),
+        1);
     EXPECT_EQ(ReadFile(path), Golden(GetParam().golden));
 }
 
@@ -87,7 +87,8 @@ TEST(Pcx5, RoutesPastTheHundredthAreLeftOutAndReported) {
     const std::string text = ReadFile(path);
     EXPECT_NE(text.find("\r\nR  99  "), std::string::npos);
     size_t waypoints = 0;
-    for (size_t at = text.find("\r\nW  "); at != std::string::npos; at = text.find("\r\nW  ", at + 1))
+    for (size_t at = text.find("\r\nW  "); at != std::string::npos;
+         at = text.find("\r\nW  ", at + 1))
         ++waypoints;
     EXPECT_EQ(waypoints, 100u);
 }

@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "PotPcx5Fixture.h"
@@ -152,14 +153,15 @@ TEST(PotImport, LastLineWithoutLineFeedIsRead) {
 TEST(PotImport, MalformedLinesAreSkipped) {
     TempDir dir;
     const std::string path = dir.File("bad.pot");
-    WriteText(path,
-              "short\r\n"
-              "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/pdate=31-FEB-09/ptime=01:02:03/adr=1\r\n"
-              "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/pdate=5-jan-09/adr=1\r\n"
-              "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/ptime=1:2/adr=1\r\n"
-              "ORD=POI/tex=/ido=''''''/kei=/alt==/adr=1\r\n"  // no numbers: reads as 0
-              "=/=/=/=/=/=/=/=/=/=/\r\n" +
-                  std::string(5000, 'x') + "\r\n");
+    WriteText(
+        path,
+        "short\r\n"
+        "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/pdate=31-FEB-09/ptime=01:02:03/adr=1\r\n"
+        "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/pdate=5-jan-09/adr=1\r\n"
+        "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/ptime=1:2/adr=1\r\n"
+        "ORD=POI/tex=/ido=''''''/kei=/alt==/adr=1\r\n"  // no numbers: reads as 0
+        "=/=/=/=/=/=/=/=/=/=/\r\n" +
+            std::string(5000, 'x') + "\r\n");
     PlorixFile f;
     ASSERT_EQ(f.ImportPot(path.c_str(), 1), 1);
     ASSERT_EQ(f.trackCount, 1);
@@ -179,7 +181,8 @@ struct ParseCase {
 
 TEST(PotRecord, ParsesFields) {
     const ParseCase cases[] = {
-        {"ORD=POI/tex=/ido=035'30'00'0/kei=-139'15'00'0/alt=00010/pdate=05-jan-09/ptime=12:34:56/adr=3",
+        {"ORD=POI/tex=/ido=035'30'00'0/kei=-139'15'00'0/alt=00010/pdate=05-jan-09/ptime=12:34:56/"
+         "adr=3",
          1, 35.5, -139.25, 10, 1231158896, true},
         {"ORD=POI/ido=000'00'00'0/pdate=05-XYZ-85/adr=1", 1, 0, 0, 0, 473731200, true},
         {"ORD=POI/tex=A:b/IDO=001'30'00'0/KEI=-00'30'00'0/ALTITUDE=-5", 2, 1.5, -0.5, -5, 0, true},
@@ -196,7 +199,9 @@ TEST(PotRecord, ParsesFields) {
         EXPECT_NEAR(r.longitude, c.lon, 1e-9) << c.line;
         EXPECT_EQ(r.altitude, c.alt) << c.line;
         EXPECT_EQ(r.timeValid, c.timeValid) << c.line;
-        if (c.timeValid) EXPECT_EQ(r.time, c.time) << c.line;
+        if (c.timeValid) {
+            EXPECT_EQ(r.time, c.time) << c.line;
+        }
     }
 }
 
@@ -207,7 +212,7 @@ TEST(PotRecord, SplitKeyValue) {
         const char* comment;
     } cases[] = {
         {"ABC:camp", "ABC", "camp"},
-        {"CAMPSITE:lake", "CAMPSITE", "lake"},  // the colon may stand past the sixth character
+        {"CAMPSITE:lake", "CAMPSITE", "lake"},   // the colon may stand past the sixth character
         {"CAMPSITE lake", "CAMPSI", "TE lake"},  // no colon: the first six characters
         {":", "", ""},
         {"A\x93\x8c\x8b\x9e\x89\x77X", "A\x93\x8c\x8b\x9e", "\x89\x77X"},  // no half kanji

@@ -1,8 +1,9 @@
 #include "PotPcx5Fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace potfixture {
 namespace {
@@ -80,6 +81,8 @@ TempDir::TempDir() {
     path_ = ::mkdtemp(templ.data());
 }
 
-TempDir::~TempDir() { std::filesystem::remove_all(path_); }
+TempDir::~TempDir() {
+    std::filesystem::remove_all(path_);
+}
 
 }  // namespace potfixture
