@@ -1,12 +1,41 @@
 #include "control/NmeaReceiver.h"
 
 #include <array>
+#include <system_error>
+
+#include "platform/SerialPort.h"
 
 namespace {
 
 // What a receiver queued before the worker started is thrown away, up to this much (a source
 // that never pauses must not keep the worker from starting).
 constexpr int kDrainReads = 64;
+
+class SerialSource : public NmeaByteSource {
+  public:
+    bool Open(int32_t port, int32_t baud) {
+        // "COM1:" with its digit replaced: ports 1 to 9 only.
+        if (port < 1 || port > 9) return false;
+        const char name[] = {'C', 'O', 'M', static_cast<char>('0' + port), ':', '\0'};
+        serial::Dcb dcb;
+        if (!port_.Open(name) || !port_.GetCommState(dcb)) return false;
+        dcb.BaudRate = static_cast<uint32_t>(baud);
+        dcb.ByteSize = 8;
+        dcb.Parity = 0;
+        dcb.StopBits = 0;
+        return port_.SetCommState(dcb);
+    }
+
+    Result Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override {
+        const ptrdiff_t n = port_.Read(buffer, timeout);
+        if (n < 0) return {Status::Failed, 0};
+        if (n == 0) return {Status::TimedOut, 0};
+        return {Status::Data, static_cast<size_t>(n)};
+    }
+
+  private:
+    serial::SerialPort port_;
+};
 
 }  // namespace
 
@@ -17,11 +46,23 @@ NmeaReceiver::~NmeaReceiver() {
     Close();
 }
 
+bool NmeaReceiver::Open(int32_t port, int32_t baud) {
+    if (source_) return false;
+    auto serial = std::make_unique<SerialSource>();
+    if (!serial->Open(port, baud)) return false;
+    return Open(std::move(serial));
+}
+
 bool NmeaReceiver::Open(std::unique_ptr<NmeaByteSource> source) {
     if (source_ || !source || worker_.joinable()) return false;
     source_ = std::move(source);
     stop_ = false;
-    worker_ = std::thread(&NmeaReceiver::NmeaReceiveThread, this);
+    try {
+        worker_ = std::thread(&NmeaReceiver::NmeaReceiveThread, this);
+    } catch (const std::system_error&) {
+        source_.reset();
+        return false;
+    }
     return true;
 }
 

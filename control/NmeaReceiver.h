@@ -28,6 +28,10 @@ class NmeaReceiver {
     NmeaReceiver(const NmeaReceiver&) = delete;
     NmeaReceiver& operator=(const NmeaReceiver&) = delete;
 
+    // Opens serial port COMn (n = 1 to 9) at `baud`, 8 data bits, no parity, one stop bit, and
+    // starts the worker. False, with nothing left open, when a port is open already or this one
+    // cannot be opened or set up (the platform's last error says why).
+    bool Open(int32_t port, int32_t baud);
     // Starts the worker on an already open source (false when one is open already).
     bool Open(std::unique_ptr<NmeaByteSource> source);
     // Stops the worker and closes the port. Called from inside the event handler it only asks

@@ -24,8 +24,9 @@ ZubData::ZubData(ZubEvents* control) : control(control) {
 }
 
 ZubData::~ZubData() {
-    // A running NMEA receiver is stopped here, first, so that its thread never fires through a
+    // A running NMEA receiver is stopped first, so that its thread never fires through a
     // destroyed control. The stores and the datum go with the members.
+    StopNMEAReceiving();
 }
 
 void ZubData::AbortTransfer() {

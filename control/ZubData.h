@@ -169,6 +169,22 @@ class ZubData {
     int16_t GetRouteWaypointDspl(int32_t rno, int32_t wno) const;   // 0, unlike the waypoints
 
     // ---- NMEA receiver (ZubDataNmea.cpp) ----
+    // False while a receiver exists. Otherwise creates one on COM`port` at `baud` and answers
+    // true, also when the port did not open (no event then arrives until the stop). Parity, data
+    // length and stop bits are not used: the receiver always reads 8 data bits, no parity.
+    bool StartNMEAReceiving(int16_t port, int32_t baud, int32_t parity, int32_t dataLength,
+                            int32_t stopBits);
+    // Stops and deletes the receiver. From inside its own NMEAReceived handler the receiver
+    // cannot wait for its thread; it is then kept in `nmeaStopped` until the next start or stop
+    // from another thread, or the destruction.
+    void StopNMEAReceiving();
+    int32_t GetNumSatellite() const;  // satellites in view; 0 without a receiver
+    // False, leaving the outputs untouched, without a receiver or for n outside the table.
+    bool GetSatelliteData(int16_t n, int16_t* prn, int16_t* elevation, int16_t* azimuth,
+                          int16_t* signal) const;
+    // The first "$GPRMC" this control receives fires nothing; later receivers fire from theirs.
+    std::atomic<bool> nmeaFirstRmcSeen{false};
+    std::unique_ptr<NmeaReceiver> nmeaStopped;
 
     // Fields, public as the transfer code reads and writes them directly.
     ZubEvents* control;
