@@ -1,6 +1,7 @@
 #include "formats/Pot.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -44,7 +45,7 @@ bool TwoDigits(std::string_view s, size_t at, int& out) {
 }
 
 // "05-jan-09": seconds since 1970 of that day at 00:00:00 UTC.
-bool ParseDate(std::string_view v, int32_t& out) {
+bool ParseDate(std::string_view v, int64_t& out) {
     int day = 0, yy = 0;
     if (v.size() < 9 || !TwoDigits(v, 0, day) || !TwoDigits(v, 7, yy)) return false;
     int month = datetext::MonthFromName(v.substr(3, 3));
@@ -52,12 +53,12 @@ bool ParseDate(std::string_view v, int32_t& out) {
     int year = 1900 + yy;
     if (year < 1970) year += 100;
     if (!datetext::IsValidDate(year, month, day)) return false;
-    out = static_cast<int32_t>(datetext::DaysFromCivil(year, month, day) * 86400);
+    out = datetext::DaysFromCivil(year, month, day) * 86400;
     return true;
 }
 
 // "12:34:56": seconds of the day.
-bool ParseTimeOfDay(std::string_view v, int32_t& out) {
+bool ParseTimeOfDay(std::string_view v, int64_t& out) {
     int h = 0, m = 0, s = 0;
     if (v.size() < 8 || !TwoDigits(v, 0, h) || !TwoDigits(v, 3, m) || !TwoDigits(v, 6, s))
         return false;
@@ -77,7 +78,7 @@ POT::POT(const char* line) {
 }
 
 POT::POT(int kind_, double latitude_, double longitude_, double altitude_, double deg,
-         short radius_, int32_t address_, int32_t time_, const char* text_)
+         short radius_, int32_t address_, int64_t time_, const char* text_)
     : latitude(latitude_),
       longitude(longitude_),
       altitude(altitude_),
@@ -91,7 +92,7 @@ POT::POT(int kind_, double latitude_, double longitude_, double altitude_, doubl
 
 void POT::Parse(std::string_view line) {
     if (line.size() < 10) return;
-    int32_t datePart = 0, dayPart = 0;
+    int64_t datePart = 0, dayPart = 0;
     const std::string copy(line);
     VXStrToken fields(copy.c_str(), "/");
     while (fields.HasMoreTokens()) {
@@ -141,7 +142,7 @@ void POT::DeriveKind() {
 
 std::string POT::TrackPointLine() const {
     short y = 0, mo = 1, d = 1, h = 0, mi = 0, s = 0;
-    PlorixFile::TimeToSystemTime(time, &y, &mo, &d, &h, &mi, &s);
+    PlorixFile::TimeToSystemTime(static_cast<int>(time), &y, &mo, &d, &h, &mi, &s);
     const std::string_view month = datetext::kMonthNames[static_cast<size_t>((mo - 1) % 12)];
     std::string line = "ORD=POI/tex=/ido=" + AngleText(latitude) + "/kei=" + AngleText(longitude);
     line += numtext::Format("/alt=%05d", static_cast<int>(altitude));
@@ -286,14 +287,17 @@ int PlorixFile::ImportPot(const char* path, int kind) {
         int32_t previous = -99999;
         int16_t leg = 0;
         for (const POT& r : records) {
-            if (!r.timeValid) continue;  // a broken date or time is no position we can use
+            // A broken date or time, or one the receiver's 32-bit time cannot hold, is no
+            // point we can use.
+            const int64_t garmin = r.time - kGarminEpoch;
+            if (!r.timeValid || garmin < INT32_MIN || garmin > INT32_MAX) continue;
             if (r.address != previous) ++leg;
             previous = r.address;
             TrackData p;
             p.lat = r.latitude;
             p.lon = r.longitude;
             p.alt = static_cast<float>(r.altitude);
-            p.time = r.time - kGarminEpoch;
+            p.time = static_cast<int32_t>(garmin);
             p.segment = leg;
             points.push_back(p);
         }

@@ -21,7 +21,7 @@ class POT {
     // Parses one line; an unusable line gives a record of kind 0.
     explicit POT(const char* line);
     POT(int kind, double latitude, double longitude, double altitude, double deg, short radius,
-        int32_t address, int32_t time, const char* text);
+        int32_t address, int64_t time, const char* text);
 
     // Each writes the record's line of that layout into buffer, cut to size - 1 characters.
     void FormatTrackPoint(char* buffer, int size) const;
@@ -53,7 +53,9 @@ class POT {
     double altitude = 0;
     double DEG = 0;
     short radius = 0;
-    int32_t time = 0;  // seconds since 1970-01-01, the written date and time taken as UTC
+    // Seconds since 1970-01-01, the written date and time taken as UTC; 64 bits, since two-digit
+    // years reach 2069.
+    int64_t time = 0;
     std::optional<std::string> text;
     int32_t address = kNoAddress;
     int kind = 0;

@@ -160,7 +160,9 @@ TEST(PotImport, MalformedLinesAreSkipped) {
         "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/pdate=5-jan-09/adr=1\r\n"
         "ORD=POI/tex=/ido=001'00'00'0/kei=002'00'00'0/ptime=1:2/adr=1\r\n"
         "ORD=POI/tex=/ido=''''''/kei=/alt==/adr=1\r\n"  // no numbers: reads as 0
-        "=/=/=/=/=/=/=/=/=/=/\r\n" +
+        "=/=/=/=/=/=/=/=/=/=/\r\n"
+        // 2060 lies past what a receiver's 32-bit time holds.
+        "ORD=POI/tex=/ido=001'00'00'0/pdate=01-jan-60/ptime=00:00:00/adr=1\r\n" +
             std::string(5000, 'x') + "\r\n");
     PlorixFile f;
     ASSERT_EQ(f.ImportPot(path.c_str(), 1), 1);
@@ -175,7 +177,7 @@ struct ParseCase {
     const char* line;
     int kind;
     double lat, lon, alt;
-    int32_t time;
+    int64_t time;
     bool timeValid;
 };
 
@@ -185,6 +187,7 @@ TEST(PotRecord, ParsesFields) {
          "adr=3",
          1, 35.5, -139.25, 10, 1231158896, true},
         {"ORD=POI/ido=000'00'00'0/pdate=05-XYZ-85/adr=1", 1, 0, 0, 0, 473731200, true},
+        {"ORD=POI/ido=000'00'00'0/pdate=01-jan-50/adr=1", 1, 0, 0, 0, 2524608000, true},
         {"ORD=POI/tex=A:b/IDO=001'30'00'0/KEI=-00'30'00'0/ALTITUDE=-5", 2, 1.5, -0.5, -5, 0, true},
         {"ORD=POI/tex=A:b/ido=1/adr=4", 3, 1, 0, 0, 0, true},
         {"ORD=POI/tex=/ido=001'00'00'0/pdate=30-feb-09/adr=1", 1, 1, 0, 0, 0, false},
