@@ -3,6 +3,7 @@
 #include <array>
 #include <system_error>
 
+#include "platform/LastError.h"
 #include "platform/SerialPort.h"
 
 namespace {
@@ -49,7 +50,13 @@ NmeaReceiver::~NmeaReceiver() {
 bool NmeaReceiver::Open(int32_t port, int32_t baud) {
     if (source_) return false;
     auto serial = std::make_unique<SerialSource>();
-    if (!serial->Open(port, baud)) return false;
+    if (!serial->Open(port, baud)) {
+        // Closing what never opened must not hide why the open failed.
+        const uint32_t why = lasterror::Get();
+        serial.reset();
+        lasterror::Set(why);
+        return false;
+    }
     return Open(std::move(serial));
 }
 
@@ -72,10 +79,10 @@ void NmeaReceiver::Close() {
         stop_ = true;
     }
     pauseWake_.notify_all();
-    if (worker_.joinable()) {
-        if (IsWorkerThread()) return;  // ends once the event handler returns
-        worker_.join();
-    }
+    // On its own thread the worker ends once the event handler returns; the thread object
+    // belongs to the owner's thread and is not touched here.
+    if (IsWorkerThread()) return;
+    if (worker_.joinable()) worker_.join();
     source_.reset();
 }
 

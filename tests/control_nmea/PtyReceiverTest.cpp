@@ -15,6 +15,8 @@
 #include "Gpsdecode.h"
 #include "NmeaTestSupport.h"
 #include "control/ZubData.h"
+#include "platform/LastError.h"
+#include "platform/SerialPort.h"
 
 namespace {
 
@@ -33,10 +35,10 @@ std::string ReadData(const char* name) {
     return text;
 }
 
-// The receiver's end of a pseudo-terminal, reached as COM7.
+// The receiver's end of a pseudo-terminal, reached as COM`port`.
 class Pty {
   public:
-    Pty() {
+    explicit Pty(int port = kPort) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         char name[128] = {};
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
@@ -44,7 +46,7 @@ class Pty {
             ADD_FAILURE() << "no pseudo-terminal";
             return;
         }
-        setenv("ZELNIK_COM7", name, 1);
+        setenv(("ZELNIK_COM" + std::to_string(port)).c_str(), name, 1);
     }
     ~Pty() { CloseMaster(); }
 
@@ -206,6 +208,40 @@ TEST_F(ReceiverOnPty, StartOnAMissingPort) {
     zub.StopNMEAReceiving();                                 // nothing to stop
     EXPECT_TRUE(zub.StartNMEAReceiving(10, 4800, 0, 8, 0));  // names no port at all
     zub.StopNMEAReceiving();
+}
+
+TEST_F(ReceiverOnPty, BusyPortAndTwoControls) {
+    Pty first;
+    Pty second(8);
+    // Another program holds COM7: the start still answers true, and nothing arrives there.
+    serial::SerialPort holder;
+    ASSERT_TRUE(holder.Open("COM7:"));
+    EventLog busyEvents;
+    ZubData busy(&busyEvents);
+    ASSERT_TRUE(busy.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
+    EXPECT_EQ(lasterror::Get(), lasterror::kAccessDenied);
+    holder.Close();
+    // Two controls on two ports: each reports its own receiver, each keeps its first sentence.
+    EventLog otherEvents;
+    ZubData one(&events_);
+    ZubData other(&otherEvents);
+    ASSERT_TRUE(one.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
+    ASSERT_TRUE(other.StartNMEAReceiving(8, 38400, 0, 8, 0));
+    std::this_thread::sleep_for(200ms);
+    std::thread player([&] { second.Play(ReadData("gpsbabel-track.nmea"), 38400); });
+    first.Play(ReadData("garmin-like.nmea"), 38400);
+    player.join();
+    ASSERT_TRUE(events_.WaitFor(3));
+    ASSERT_TRUE(otherEvents.WaitFor(9));
+    std::this_thread::sleep_for(100ms);
+    one.StopNMEAReceiving();
+    other.StopNMEAReceiving();
+    ExpectSameFixes(events_.Events(), RunGpsdecode(DataFile("garmin-like.nmea")));
+    ExpectSameFixes(otherEvents.Events(), RunGpsdecode(DataFile("gpsbabel-track.nmea")));
+    EXPECT_EQ(events_.Events().size(), 3u);
+    EXPECT_EQ(otherEvents.Events().size(), 9u);
+    EXPECT_EQ(one.GetNumSatellite(), 0);
+    EXPECT_TRUE(busyEvents.Events().empty());
 }
 
 TEST_F(ReceiverOnPty, StopFromTheHandlerAndDestructionWhileRunning) {
