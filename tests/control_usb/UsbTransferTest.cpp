@@ -1,4 +1,5 @@
-// The same protocol code as on the serial line, over the USB link and a simulated receiver.
+// The data object's transfers on port 0: the same protocol code as on the serial line, over the
+// USB link and a simulated receiver.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,10 +8,7 @@
 
 #include "SimUsbReceiver.h"
 #include "control/RouteRecord.h"
-#include "control/RouteTransfer.h"
-#include "control/UsbDeviceLink.h"
 #include "control/WaypointRecord.h"
-#include "control/WaypointTransfer.h"
 #include "control/ZubData.h"
 #include "tests/support/ScriptedLink.h"
 
@@ -19,15 +17,26 @@ namespace {
 using namespace std::chrono_literals;
 using Ids = std::vector<uint8_t>;
 
+// Progress events; the abort button is pressed once `abortAt` packets are in.
+class Events : public RecordedEvents {
+  public:
+    void Receiving(int32_t n, int32_t total) override {
+        RecordedEvents::Receiving(n, total);
+        if (abortAt > 0 && n >= abortAt && data) data->AbortTransfer();
+    }
+    int32_t abortAt = 0;
+    ZubData* data = nullptr;
+};
+
 class UsbTransfer : public ::testing::Test {
   protected:
     UsbTransfer() {
         data.SetProductID(130);  // eTrex: D108 waypoints, D202 route headers
-        LinkOptions options;
-        options.timeouts.byteTimeout = 5ms;
-        options.timeouts.callDeadline = 100ms;
-        options.usbDriver = [this] { return device.MakeDriver(); };
-        link = std::make_unique<UsbDeviceLink>(options);
+        data.linkTimeouts.byteTimeout = 5ms;
+        data.linkTimeouts.callDeadline = 100ms;
+        data.usbDriver = [this] { return device.MakeDriver(); };
+        events.data = &data;
+        usb.commPort = 0;
     }
 
     Bytes Waypoint(uint8_t packetId, const std::string& ident, double lat) {
@@ -41,6 +50,19 @@ class UsbTransfer : public ::testing::Test {
         auto frame = h.GetFrame();
         return Bytes(frame.begin(), frame.end());
     }
+    // The receiver answers the waypoint command with n waypoints WP0, WP1, ...
+    void AnswerWaypoints(int n) {
+        std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, static_cast<uint16_t>(n))};
+        for (int i = 0; i < n; ++i)
+            answer.push_back(Waypoint(Pid_Wpt_Data, "WP" + std::to_string(i), 35.0 + i * 0.01));
+        answer.push_back(MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Wpt));
+        receiver.AnswerCommand(Cmnd_Transfer_Wpt, answer);
+    }
+    void StoreWaypoint(const char* ident) {
+        GpsWaypoint w;
+        std::strcpy(w.ident, ident);
+        data.waypoints.push_back(w);
+    }
     Ids HostIds() const {
         Ids ids;
         for (const auto& f : receiver.hostFrames) ids.push_back(FrameId(f));
@@ -49,21 +71,17 @@ class UsbTransfer : public ::testing::Test {
 
     SimUsbDevice device;
     SimUsbReceiver receiver{device};
-    RecordedEvents events;
+    Events events;
     ZubData data{&events};
-    std::unique_ptr<UsbDeviceLink> link;
+    PortSettings usb;
 };
 
 TEST_F(UsbTransfer, WaypointDownloadInBursts) {
-    std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, 25)};
-    for (int i = 0; i < 25; ++i)
-        answer.push_back(Waypoint(Pid_Wpt_Data, "WP" + std::to_string(i), 35.0 + i * 0.01));
-    answer.push_back(MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Wpt));
-    receiver.AnswerCommand(Cmnd_Transfer_Wpt, answer);  // four bursts of 8 and one of 3
+    AnswerWaypoints(25);  // 27 packets: three bursts of 8 and one of 3
 
-    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
-    EXPECT_EQ(ReceiveWaypoints(data, *link), 1);
-    link->Close();
+    EXPECT_EQ(data.DownloadWaypoint(usb), 1);
+    EXPECT_EQ(data.lastError, 0);
+    EXPECT_FALSE(device.open) << "the transfer closed its link";
     ASSERT_EQ(data.waypoints.size(), 25u);
     EXPECT_STREQ(data.waypoints[24].ident, "WP24");
     EXPECT_NEAR(data.waypoints[24].latitude, 35.24, 1e-6);
@@ -79,8 +97,7 @@ TEST_F(UsbTransfer, RouteDownload) {
          RouteLinkFrame(Pid_Rte_Link_Data), Waypoint(Pid_Rte_Wpt_Data, "A2", 35.2),
          RouteHeader("AWAY"), Waypoint(Pid_Rte_Wpt_Data, "B1", 36.1),
          MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Rte)});
-    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
-    EXPECT_EQ(ReceiveRoutes(data, *link), 1);
+    EXPECT_EQ(data.DownloadRoute(usb), 1);
     ASSERT_EQ(data.routes.size(), 2u);
     EXPECT_STREQ(data.routes[0].name, "HOME");
     ASSERT_EQ(data.routes[0].waypoints.size(), 2u);
@@ -90,18 +107,13 @@ TEST_F(UsbTransfer, RouteDownload) {
 }
 
 TEST_F(UsbTransfer, AReceiverPulledOutDuringADownloadFailsIt) {
-    std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, 20)};
-    for (int i = 0; i < 20; ++i) answer.push_back(Waypoint(Pid_Wpt_Data, "W", 35.0));
-    answer.push_back(MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Wpt));
-    receiver.AnswerCommand(Cmnd_Transfer_Wpt, answer);
-    GpsWaypoint old;
-    std::strcpy(old.ident, "OLD");
-    data.waypoints.push_back(old);
-    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
+    AnswerWaypoints(20);
+    StoreWaypoint("OLD");
     // The first burst of 8 packets arrives; the receiver is gone before the second.
     device.unplugAtBulkRead = 10;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ReceiveWaypoints(data, *link), 0);
+    EXPECT_EQ(data.DownloadWaypoint(usb), 0);
+    EXPECT_EQ(data.lastError, 1167);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(device.bulkReads, 9);
     ASSERT_EQ(data.waypoints.size(), 1u) << "the store is kept";
@@ -109,18 +121,27 @@ TEST_F(UsbTransfer, AReceiverPulledOutDuringADownloadFailsIt) {
 }
 
 TEST_F(UsbTransfer, WaypointUploadSendsNoAcknowledgements) {
-    for (const char* ident : {"ONE", "TWO"}) {
-        GpsWaypoint w;
-        std::strcpy(w.ident, ident);
-        data.waypoints.push_back(w);
-    }
-    ASSERT_TRUE(link->Open(0, 9600, 0, 8, 0));
-    EXPECT_EQ(SendWaypoints(data, *link), 1);
+    StoreWaypoint("ONE");
+    StoreWaypoint("TWO");
+    EXPECT_EQ(data.UploadWaypoint(usb), 1);
     EXPECT_EQ(HostIds(), (Ids{Pid_Records, Pid_Wpt_Data, Pid_Wpt_Data, Pid_Xfer_Cmplt}));
     EXPECT_EQ(ScriptedLink::Word(receiver.hostFrames[0]), 2);
     // An upload to a receiver that is gone fails.
-    device.Unplug();
-    EXPECT_EQ(SendWaypoints(data, *link), 0);
+    receiver.hostFrames.clear();
+    device.onPacket = [](SimUsbDevice& d, const Bytes&) { d.Unplug(); };
+    EXPECT_EQ(data.UploadWaypoint(usb), 0);
+    EXPECT_EQ(data.lastError, 1167);
+}
+
+TEST_F(UsbTransfer, AnAbortedDownloadTellsTheReceiverAndKeepsTheStore) {
+    AnswerWaypoints(30);
+    StoreWaypoint("OLD");
+    events.abortAt = 10;
+    EXPECT_EQ(data.DownloadWaypoint(usb), 0);
+    ASSERT_EQ(data.waypoints.size(), 1u);
+    EXPECT_STREQ(data.waypoints[0].ident, "OLD");
+    ASSERT_EQ(receiver.hostFrames.size(), 2u);
+    EXPECT_EQ(ScriptedLink::Word(receiver.hostFrames[1]), Cmnd_Abort_Transfer);
 }
 
 }  // namespace
