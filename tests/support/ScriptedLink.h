@@ -34,6 +34,8 @@ class ScriptedLink : public DeviceLink {
         return acked;
     }
     bool ReadPacketAcked(PacketSlot& frame) override {
+        // Like the real links, a frame too big for a packet slot is refused, never cut.
+        while (!incoming.empty() && incoming.front().size() > frame.size()) incoming.pop_front();
         if (incoming.empty()) return false;
         frame = {};
         std::copy(incoming.front().begin(), incoming.front().end(), frame.begin());
