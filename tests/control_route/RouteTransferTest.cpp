@@ -251,3 +251,19 @@ TEST_F(RouteTransfer, AbortAndRefusalInBothUploads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RouteUploadLimits, CountThatDoesNotFitIsRefused) {
+    RecordingEvents events;
+    ZubData data(&events);  // older family: 1 + w records per route
+    data.routes.resize(2);
+    data.routes[0].waypoints.resize(0xFFFF);
+    ScriptedLink link;
+    EXPECT_EQ(SendRoutes(data, link), 0);
+    EXPECT_EQ(SendSingleRoute(data, link, 0), 0);
+    EXPECT_TRUE(link.written.empty());
+    EXPECT_EQ(SendSingleRoute(data, link, 1), 1);  // the empty route still fits
+}
+
+}  // namespace

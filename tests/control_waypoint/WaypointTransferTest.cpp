@@ -204,3 +204,22 @@ TEST_F(WaypointTransfer, KatakanaModelBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// More records than the 16-bit count can announce: nothing is sent rather than a wrong count.
+TEST(WaypointUploadLimits, CountThatDoesNotFitIsRefused) {
+    RecordingEvents events;
+    ZubData data(&events);
+    data.waypoints.resize(0x10000);
+    ScriptedLink link;
+    EXPECT_EQ(SendWaypoints(data, link), 0);
+    EXPECT_TRUE(link.written.empty());
+    data.waypoints.resize(0xFFFF);
+    ScriptedLink fits;
+    fits.refuseWritesFrom = 1;  // the count goes out; stop there
+    SendWaypoints(data, fits);
+    EXPECT_EQ(ScriptedLink::Word(fits.written[0]), 0xFFFF);
+}
+
+}  // namespace
