@@ -18,15 +18,20 @@ void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-TEST(PotImport, TracksComeBackAsOneTrackWithTheExportedLegs) {
+// Exports `kind` of `src` as POT and imports that file into a fresh object.
+PlorixFile RoundTrip(PlorixFile src, int kind) {
     TempDir dir;
+    const std::string path = dir.File("round.pot");
+    EXPECT_EQ(src.ExportPot(path.c_str(), kind, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
+    PlorixFile back;
+    EXPECT_EQ(back.ImportPot(path.c_str(), kind), 1);
+    return back;
+}
+
+TEST(PotImport, TracksComeBackAsOneTrackWithTheExportedLegs) {
     PlorixFile src;
     AddTracks(src);
-    const std::string path = dir.File("t.pot");
-    ASSERT_EQ(src.ExportPot(path.c_str(), 1, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
-
-    PlorixFile back;
-    ASSERT_EQ(back.ImportPot(path.c_str(), 1), 1);
+    const PlorixFile back = RoundTrip(src, 1);
     ASSERT_EQ(back.trackCount, 1);
     EXPECT_STREQ(back.GetTrackName(0, nullptr, 0), "POT TRACK");
     ASSERT_EQ(back.GetTrackDataCount(0), 4);
@@ -53,14 +58,10 @@ TEST(PotImport, TracksComeBackAsOneTrackWithTheExportedLegs) {
 
 TEST(PotImport, AnglesBelowOneDegreeKeepTheirSign) {
     // London lies just west of Greenwich.
-    TempDir dir;
     PlorixFile src;
     src.SetWaypointCount(1);
     src.SetWaypoint(0, "LON", "", 51.5, -0.12, 0, 0, 0, 0, 0);
-    const std::string path = dir.File("w.pot");
-    ASSERT_EQ(src.ExportPot(path.c_str(), 2, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
-    PlorixFile back;
-    ASSERT_EQ(back.ImportPot(path.c_str(), 2), 1);
+    const PlorixFile back = RoundTrip(src, 2);
     double lat, lon, alt;
     ASSERT_EQ(back.GetWaypointPosition(0, &lat, &lon, &alt), 1);
     EXPECT_NEAR(lon, -0.12, kAngleStep);
@@ -68,13 +69,9 @@ TEST(PotImport, AnglesBelowOneDegreeKeepTheirSign) {
 }
 
 TEST(PotImport, WaypointsReadBackAsWritten) {
-    TempDir dir;
     PlorixFile src;
     AddPotWaypoints(src);
-    const std::string path = dir.File("w.pot");
-    ASSERT_EQ(src.ExportPot(path.c_str(), 2, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
-    PlorixFile back;
-    ASSERT_EQ(back.ImportPot(path.c_str(), 2), 1);
+    const PlorixFile back = RoundTrip(src, 2);
     ASSERT_EQ(back.waypointCount, 2);
     EXPECT_STREQ(back.GetWaypointID(0, nullptr, 0), "CAMPSITE");
     EXPECT_STREQ(back.GetWaypointComment(0, nullptr, 0), "lake");
@@ -116,13 +113,9 @@ TEST(PotImport, AddressChangesStartRoutes) {
 }
 
 TEST(PotImport, RouteRoundTrip) {
-    TempDir dir;
     PlorixFile src;
     AddPotRoutes(src);
-    const std::string path = dir.File("r.pot");
-    ASSERT_EQ(src.ExportPot(path.c_str(), 3, "WGS 84", "WGS 84", 0, 0, 0, 0, 0), 1);
-    PlorixFile back;
-    ASSERT_EQ(back.ImportPot(path.c_str(), 3), 1);
+    const PlorixFile back = RoundTrip(src, 3);
     ASSERT_EQ(back.routeCount, 2);
     EXPECT_EQ(back.GetRouteWaypointCount(0), 2);
     EXPECT_EQ(back.GetRouteWaypointCount(1), 1);
