@@ -86,6 +86,14 @@ HRESULT TZelnik::Create(std::span<const uint8_t> storedState) {
     ComPtr<IDispatch> dispatch;
     HRESULT hr = CoCreateInstance(zelnik::CLSID_Zelnik, zelnik::IID__DZelnik, dispatch.put_void());
     if (Failed(hr)) return hr;
+    return Attach(dispatch.get(), storedState);
+}
+
+HRESULT TZelnik::Attach(IDispatch* control, std::span<const uint8_t> storedState) {
+    if (dispatch_) return S_FALSE;
+    if (!control) return E_POINTER;
+    ComPtr<IDispatch> dispatch(control);
+    HRESULT hr = S_OK;
     ComPtr<IPersistPropertyState> persist;
     if (Succeeded(dispatch->QueryInterface(IID_IPersistPropertyState, persist.put_void()))) {
         hr = storedState.empty()

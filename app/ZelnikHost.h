@@ -37,6 +37,8 @@ class TZelnik {
     // Creates the control, loads `storedState` into it (every default when empty) and connects
     // the events. The answer of the creation; on failure every call answers its empty value.
     com::HRESULT Create(std::span<const uint8_t> storedState = {});
+    // The same with a control made elsewhere (tests make theirs directly).
+    com::HRESULT Attach(com::IDispatch* control, std::span<const uint8_t> storedState = {});
     bool IsCreated() const { return static_cast<bool>(dispatch_); }
     // The control's properties in its own persisted form; empty without a control.
     std::vector<uint8_t> SaveState();

@@ -159,6 +159,10 @@ class CZelnikCtrl final : public com::IDispatch,
     void SetDefaults();
     bool WaypointInRange(int32_t no) const;
     bool RouteWaypointInRange(int32_t rno, int32_t wno) const;
+    // One coordinate (0 latitude, 1 longitude, 2 altitude) of a stored position in the
+    // selected datum; -9999.9 for an index out of range.
+    double WaypointCoordinate(int32_t no, int axis);
+    double RouteWaypointCoordinate(int32_t rno, int32_t wno, int axis);
 
     static std::atomic<long> liveObjects_;
 

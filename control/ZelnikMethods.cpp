@@ -38,13 +38,28 @@ std::string ToData(std::u16string_view text, size_t limit = SIZE_MAX) {
 }  // namespace
 
 bool CZelnikCtrl::WaypointInRange(int32_t no) const {
-    return no >= 0 && static_cast<size_t>(no) < data->waypoints.size();
+    return no >= 0 && no < data->GetWaypointCount();
 }
 
 bool CZelnikCtrl::RouteWaypointInRange(int32_t rno, int32_t wno) const {
-    return rno >= 0 && static_cast<size_t>(rno) < data->routes.size() && wno >= 0 &&
-           static_cast<size_t>(wno) < data->routes[static_cast<size_t>(rno)].waypoints.size();
+    return rno >= 0 && rno < data->GetRouteCount() && wno >= 0 &&
+           wno < data->GetRouteWaypointCount(rno);
 }
+
+namespace {
+
+// The name getters of the datum: asked first for the length, then into a buffer one byte
+// longer.
+template <typename Get>
+std::u16string CopiedName(Get get) {
+    const int32_t length = std::clamp(get(nullptr, 0), 0, kMaxTextBytes);
+    std::string buffer(static_cast<size_t>(length) + 1, '\0');
+    const int32_t copied = std::clamp(get(buffer.data(), length + 1), 0, length);
+    buffer.resize(static_cast<size_t>(copied));
+    return FromData(buffer.c_str());
+}
+
+}  // namespace
 
 // ---- Identification and transfers ----
 
@@ -68,10 +83,24 @@ int32_t CZelnikCtrl::DownloadRoute() {
 }
 
 std::u16string CZelnikCtrl::ReadProductID(int32_t* id, int32_t* ver) {
-    (void)ver;
-    if (id) *id = -1;
-    if (!data) return kError;
-    return {};  // waiting for product identification
+    if (!data) {
+        if (id) *id = -1;
+        return kError;
+    }
+    int32_t productId = -1;
+    int32_t version = -1;
+    char description[64] = {};
+    if (data->ReadProductID(Settings(), productId, version, description) != 1) {
+        // The cause is left for GetErrorCode; the version stays as the caller had it.
+        if (id) *id = -1;
+        return {};
+    }
+    if (id) *id = productId;
+    // A known ID selects its row of the model table, also over the capability mode.
+    data->SetProductID(productId);
+    if (ver) *ver = version;
+    description[sizeof description - 1] = '\0';
+    return FromData(description);
 }
 
 bool CZelnikCtrl::UploadTrack() {
@@ -107,253 +136,240 @@ void CZelnikCtrl::SetLimitSpeed(int32_t speed) {
 // ---- Track store ----
 
 int32_t CZelnikCtrl::GetTrackCount() {
-    return data ? static_cast<int32_t>(data->tracks.size()) : 0;
+    return data ? data->GetTrackCount() : 0;
 }
 
 std::u16string CZelnikCtrl::GetTrackName(int32_t tno) {
-    (void)tno;
-    if (!data) return kError;
-    return {};
+    return data ? FromData(data->GetTrackName(tno)) : kError;
 }
 
 int32_t CZelnikCtrl::GetTrackSegmentCount(int32_t tno) {
-    (void)tno;
-    return 0;
+    return data ? data->GetTrackSegmentCount(tno) : 0;
 }
 
 bool CZelnikCtrl::GetTrackPosition(int32_t tno, int32_t sno, int32_t dno, double* lat, double* lon,
                                    double* alt) {
-    (void)tno, (void)sno, (void)dno, (void)lat, (void)lon, (void)alt;
-    return false;
+    if (!data || !lat || !lon || !alt) return false;
+    return data->GetTrackPosition(tno, sno, dno, *lat, *lon, *alt);
 }
 
 bool CZelnikCtrl::AddTrackSegment(int32_t tno) {
-    (void)tno;
-    return false;
+    return data && data->AddTrackSegment(tno);
 }
 
 bool CZelnikCtrl::AddTrackData(int32_t tno, int32_t sno, double lat, double lon, double alt,
                                int32_t t) {
-    (void)tno, (void)sno, (void)lat, (void)lon, (void)alt, (void)t;
-    return false;
+    // The time crosses as a signed 32-bit value and is stored as the same 32 bits.
+    return data && data->AddTrackData(tno, sno, lat, lon, alt, static_cast<uint32_t>(t));
 }
 
-void CZelnikCtrl::DeleteTrackAll() {}
+void CZelnikCtrl::DeleteTrackAll() {
+    if (data) data->DeleteTrackAll();
+}
 
 bool CZelnikCtrl::AddTrack(std::u16string_view name) {
-    (void)name;
-    return false;
+    return data && data->AddTrack(ToData(name, kIdentBytes).c_str());
 }
 
 int32_t CZelnikCtrl::GetTrackDataCount(int32_t tno) {
-    (void)tno;
-    return 0;
+    return data ? data->GetTrackDataCount(tno) : 0;
 }
 
 int32_t CZelnikCtrl::GetTrackSegmentDataCount(int32_t tno, int32_t sno) {
-    (void)tno, (void)sno;
-    return 0;
+    return data ? data->GetTrackSegmentDataCount(tno, sno) : 0;
 }
 
 int32_t CZelnikCtrl::GetTrackGarminTime(int32_t tno, int32_t sno, int32_t dno) {
-    (void)tno, (void)sno, (void)dno;
-    return 0;
+    return data ? static_cast<int32_t>(data->GetTrackGarminTime(tno, sno, dno)) : 0;
 }
 
 // ---- Waypoint store ----
 
 int32_t CZelnikCtrl::GetWaypointCount() {
-    return data ? static_cast<int32_t>(data->waypoints.size()) : 0;
+    return data ? data->GetWaypointCount() : 0;
 }
 
 std::u16string CZelnikCtrl::GetWaypointID(int32_t no) {
-    (void)no;
-    if (!data) return kError;
-    return {};
+    return data ? FromData(data->GetWaypointID(no)) : kError;
 }
 
 std::u16string CZelnikCtrl::GetWaypointComment(int32_t no) {
-    (void)no;
-    if (!data) return kError;
-    return {};
+    return data ? FromData(data->GetWaypointComment(no)) : kError;
+}
+
+double CZelnikCtrl::WaypointCoordinate(int32_t no, int axis) {
+    if (!data || !WaypointInRange(no)) return kNoPosition;
+    double pos[3] = {kNoPosition, kNoPosition, kNoPosition};
+    data->GetWaypointPosition(no, pos[0], pos[1], pos[2]);
+    return pos[axis];
 }
 
 double CZelnikCtrl::GetWaypointLatitude(int32_t no) {
-    (void)no;
-    return kNoPosition;
+    return WaypointCoordinate(no, 0);
 }
-
 double CZelnikCtrl::GetWaypointLongitude(int32_t no) {
-    (void)no;
-    return kNoPosition;
+    return WaypointCoordinate(no, 1);
 }
-
 double CZelnikCtrl::GetWaypointAltitude(int32_t no) {
-    (void)no;
-    return kNoPosition;
+    return WaypointCoordinate(no, 2);
 }
 
 double CZelnikCtrl::GetWaypointDst(int32_t no) {
-    (void)no;
-    return -1.0;
+    return data && WaypointInRange(no) ? double(data->GetWaypointDst(no)) : -1.0;
 }
 
 int16_t CZelnikCtrl::GetWaypointSmbl(int32_t no) {
-    (void)no;
-    return 0;
+    return data && WaypointInRange(no) ? static_cast<int16_t>(data->GetWaypointSmbl(no)) : 0;
 }
 
 int16_t CZelnikCtrl::GetWaypointDspl(int32_t no) {
-    (void)no;
-    return -1;
+    return data && WaypointInRange(no) ? data->GetWaypointDspl(no) : -1;
 }
 
-void CZelnikCtrl::DeleteWaypointAll() {}
+void CZelnikCtrl::DeleteWaypointAll() {
+    if (data) data->DeleteWaypointAll();
+}
 
 bool CZelnikCtrl::AddWaypoint(std::u16string_view name, std::u16string_view comment, double lat,
                               double lon, double alt, int16_t smbl, int16_t dspl, double dst) {
-    (void)name, (void)comment, (void)lat, (void)lon, (void)alt, (void)smbl, (void)dspl, (void)dst;
-    return false;
+    return data &&
+           data->AddWaypoint(ToData(name, kIdentBytes).c_str(), ToData(comment, kTextBytes).c_str(),
+                             lat, lon, alt, static_cast<uint16_t>(smbl), dspl, dst);
 }
 
 // ---- Route store ----
 
 int32_t CZelnikCtrl::GetRouteCount() {
-    return data ? static_cast<int32_t>(data->routes.size()) : 0;
+    return data ? data->GetRouteCount() : 0;
 }
 
 int32_t CZelnikCtrl::GetRouteWaypointCount(int32_t no) {
-    (void)no;
-    return 0;
+    return data ? data->GetRouteWaypointCount(no) : 0;
 }
 
 std::u16string CZelnikCtrl::GetRouteName(int32_t rno) {
-    (void)rno;
-    if (!data) return kError;
-    return {};
+    return data ? FromData(data->GetRouteName(rno)) : kError;
+}
+
+double CZelnikCtrl::RouteWaypointCoordinate(int32_t rno, int32_t wno, int axis) {
+    if (!data || !RouteWaypointInRange(rno, wno)) return kNoPosition;
+    double pos[3] = {kNoPosition, kNoPosition, kNoPosition};
+    data->GetRouteWaypointPosition(rno, wno, pos[0], pos[1], pos[2]);
+    return pos[axis];
 }
 
 double CZelnikCtrl::GetRouteWaypointLatitude(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    return kNoPosition;
+    return RouteWaypointCoordinate(rno, wno, 0);
 }
-
 double CZelnikCtrl::GetRouteWaypointLongitude(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    return kNoPosition;
+    return RouteWaypointCoordinate(rno, wno, 1);
 }
-
 double CZelnikCtrl::GetRouteWaypointAltitude(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    return kNoPosition;
+    return RouteWaypointCoordinate(rno, wno, 2);
 }
 
 std::u16string CZelnikCtrl::GetRouteWaypointID(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    if (!data) return kError;
-    return {};
+    return data ? FromData(data->GetRouteWaypointID(rno, wno)) : kError;
 }
 
 std::u16string CZelnikCtrl::GetRouteWaypointComment(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    if (!data) return kError;
-    return {};
+    return data ? FromData(data->GetRouteWaypointComment(rno, wno)) : kError;
 }
 
 double CZelnikCtrl::GetRouteWaypointDst(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    return -1.0;
+    return data && RouteWaypointInRange(rno, wno) ? double(data->GetRouteWaypointDst(rno, wno))
+                                                  : -1.0;
 }
 
 int16_t CZelnikCtrl::GetRouteWaypointSmbl(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    return 0;
+    return data && RouteWaypointInRange(rno, wno)
+               ? static_cast<int16_t>(data->GetRouteWaypointSmbl(rno, wno))
+               : 0;
 }
 
 int16_t CZelnikCtrl::GetRouteWaypointDspl(int32_t rno, int32_t wno) {
-    (void)rno, (void)wno;
-    return 0;
+    return data && RouteWaypointInRange(rno, wno) ? data->GetRouteWaypointDspl(rno, wno) : 0;
 }
 
-void CZelnikCtrl::DeleteRouteAll() {}
+void CZelnikCtrl::DeleteRouteAll() {
+    if (data) data->DeleteRouteAll();
+}
 
 bool CZelnikCtrl::AddRoute(std::u16string_view name) {
-    (void)name;
-    return false;
+    return data && data->AddRoute(ToData(name, kTextBytes).c_str());
 }
 
 bool CZelnikCtrl::AddRouteWaypoint(int32_t rno, std::u16string_view name,
                                    std::u16string_view comment, double lat, double lon, double alt,
                                    int16_t smbl, int16_t dspl, double dst) {
-    (void)rno, (void)name, (void)comment, (void)lat, (void)lon, (void)alt, (void)smbl, (void)dspl,
-        (void)dst;
-    return false;
+    return data && data->AddRouteWaypoint(rno, ToData(name, kIdentBytes).c_str(),
+                                          ToData(comment, kTextBytes).c_str(), lat, lon, alt,
+                                          static_cast<uint16_t>(smbl), dspl, dst);
 }
 
 // ---- Datum ----
 
 int32_t CZelnikCtrl::GetDatumCount() {
-    return 0;
+    return data ? data->GetDatumCount() : 0;
 }
 
 void CZelnikCtrl::SelectDatum(int32_t no) {
-    (void)no;
+    if (data) data->SelectDatum(no);
 }
 
 std::u16string CZelnikCtrl::GetDatumName() {
-    return kError;
+    if (!data) return kError;
+    return CopiedName([&](char* b, int32_t n) { return data->GetDatumName(b, n); });
 }
 
 std::u16string CZelnikCtrl::GetEntryDatumName(int32_t no) {
-    (void)no;
-    return kError;
+    if (!data) return kError;
+    return CopiedName([&](char* b, int32_t n) { return data->GetEntryDatumName(no, b, n); });
 }
 
 std::u16string CZelnikCtrl::GetEntryDatumName2(int32_t no) {
-    (void)no;
-    return kError;
+    if (!data) return kError;
+    return CopiedName([&](char* b, int32_t n) { return data->GetEntryDatumName2(no, b, n); });
 }
 
 int32_t CZelnikCtrl::GetSelectedDatumNumber() {
-    return -1;
+    return data ? data->GetSelectedDatumNumber() : -1;
 }
 
 int32_t CZelnikCtrl::SelectDatumByName(std::u16string_view mapDatumName) {
-    (void)mapDatumName;
-    return 0;
+    return data ? data->SelectDatumByName(ToData(mapDatumName).c_str()) : 0;
 }
 
 bool CZelnikCtrl::TransformDatumWGS84IntoLocal(double inLat, double inLon, double inAlt,
                                                double* outLat, double* outLon, double* outAlt) {
-    (void)inLat, (void)inLon, (void)inAlt, (void)outLat, (void)outLon, (void)outAlt;
-    return false;
+    if (!data || !outLat || !outLon || !outAlt) return false;
+    return data->TransformDatumWGS84IntoLocal(inLat, inLon, inAlt, *outLat, *outLon, *outAlt);
 }
 
 bool CZelnikCtrl::TransformDatumLocalIntoWGS84(double inLat, double inLon, double inAlt,
                                                double* outLat, double* outLon, double* outAlt) {
-    (void)inLat, (void)inLon, (void)inAlt, (void)outLat, (void)outLon, (void)outAlt;
-    return false;
+    if (!data || !outLat || !outLon || !outAlt) return false;
+    return data->TransformDatumLocalIntoWGS84(inLat, inLon, inAlt, *outLat, *outLon, *outAlt);
 }
 
 double CZelnikCtrl::CalcDistance(double lat1, double lon1, double lat2, double lon2) {
-    (void)lat1, (void)lon1, (void)lat2, (void)lon2;
-    return 0.0;
+    return data ? data->CalcDistance(lat1, lon1, lat2, lon2) : 0.0;
 }
 
 double CZelnikCtrl::GetMapDatumDeltaA() {
-    return 0.0;
+    return data ? data->GetMapDatumDeltaA() : 0.0;
 }
 double CZelnikCtrl::GetMapDatumDeltaF() {
-    return 0.0;
+    return data ? data->GetMapDatumDeltaF() : 0.0;
 }
 double CZelnikCtrl::GetMapDatumDeltaX() {
-    return 0.0;
+    return data ? data->GetMapDatumDeltaX() : 0.0;
 }
 double CZelnikCtrl::GetMapDatumDeltaY() {
-    return 0.0;
+    return data ? data->GetMapDatumDeltaY() : 0.0;
 }
 double CZelnikCtrl::GetMapDatumDeltaZ() {
-    return 0.0;
+    return data ? data->GetMapDatumDeltaZ() : 0.0;
 }
 
 // ---- NMEA receiver ----

@@ -348,31 +348,7 @@ TEST(DispatchTable, ControlWithoutDataAnswersItsFailureValues) {
 namespace {
 
 bool Pending(DISPID id) {
-    switch (id) {
-        case zelnik::GetTrackPosition:
-        case zelnik::AddTrack:
-        case zelnik::AddRoute:
-        case zelnik::AddWaypoint:
-        case zelnik::AddRouteWaypoint:
-        case zelnik::GetDatumCount:
-        case zelnik::GetDatumName:
-        case zelnik::StartNMEAReceiving:
-        case zelnik::TransformDatumWGS84IntoLocal:
-        case zelnik::TransformDatumLocalIntoWGS84:
-        case zelnik::CalcDistance:
-        case zelnik::GetEntryDatumName:
-        case zelnik::GetEntryDatumName2:
-        case zelnik::GetSelectedDatumNumber:
-        case zelnik::GetMapDatumDeltaA:
-        case zelnik::GetMapDatumDeltaF:
-        case zelnik::GetMapDatumDeltaX:
-        case zelnik::GetMapDatumDeltaY:
-        case zelnik::GetMapDatumDeltaZ:
-        case zelnik::SelectDatumByName:
-            return true;
-        default:
-            return false;
-    }
+    return id == zelnik::StartNMEAReceiving;
 }
 
 }  // namespace
