@@ -73,13 +73,11 @@ int32_t CZelnikCtrl::GetVersion() {
 }
 
 int32_t CZelnikCtrl::DownloadWaypoint() {
-    if (!data) return 0;
-    return 0;  // waiting for the waypoint transfer
+    return data ? data->DownloadWaypoint(Settings()) : 0;
 }
 
 int32_t CZelnikCtrl::DownloadRoute() {
-    if (!data) return 0;
-    return 0;  // waiting for the route transfer
+    return data ? data->DownloadRoute(Settings()) : 0;
 }
 
 std::u16string CZelnikCtrl::ReadProductID(int32_t* id, int32_t* ver) {
@@ -107,14 +105,15 @@ bool CZelnikCtrl::UploadTrack() {
     return false;
 }
 bool CZelnikCtrl::UploadWaypoint() {
-    return false;
+    return data && data->UploadWaypoint(Settings()) == 1;
 }
+
 bool CZelnikCtrl::UploadRoute() {
-    return false;
+    return data && data->UploadRoute(Settings()) == 1;
 }
+
 bool CZelnikCtrl::UploadSingleRoute(int16_t rno) {
-    (void)rno;
-    return false;
+    return data && data->UploadSingleRoute(rno, Settings()) == 1;
 }
 
 bool CZelnikCtrl::SetProductID(int32_t id) {

@@ -1,0 +1,173 @@
+// The registered Zelnik module driven as the map program drives it: created by class id,
+// every call an Invoke through the host wrapper, data from the simulated receiver on a
+// pseudo-terminal, events back through the connection point.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/ZelnikHost.h"
+#include "tests/platform_com/TempConfig.h"
+#include "tests/support/SimModels.h"
+
+namespace {
+
+constexpr int16_t kComPort = 5;
+
+std::vector<sim::SimWaypoint> Waypoints(int n) {
+    std::vector<sim::SimWaypoint> out;
+    for (int i = 0; i < n; ++i) {
+        sim::SimWaypoint w;
+        w.ident = "WP" + std::to_string(i);
+        w.lat = sim::ToSemicircles(35.0 + i * 0.01);
+        w.lon = sim::ToSemicircles(139.0 + i * 0.02);
+        w.alt = 100.0f + i;
+        w.smbl = 18;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// Events as the wrapper delivers them, with the threads they came on.
+struct EventLog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<int32_t, int32_t>> receiving;
+    std::vector<std::thread::id> receivingThreads;
+    std::vector<int32_t> speeds;
+    std::vector<std::thread::id> speedThreads;
+
+    void Wire(TZelnik& host) {
+        host.OnReceiving = [this](int32_t n, int32_t total) {
+            std::lock_guard lock(mutex);
+            receiving.emplace_back(n, total);
+            receivingThreads.push_back(std::this_thread::get_id());
+            changed.notify_all();
+        };
+        host.OnChangeTransferSpeed = [this](int32_t speed) {
+            std::lock_guard lock(mutex);
+            speeds.push_back(speed);
+            speedThreads.push_back(std::this_thread::get_id());
+        };
+    }
+};
+
+class ZelnikEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(Tool(""), 0);
+        model = sim::ETrex();
+        sim.SetProduct(model.product);
+        waypoints = std::make_shared<sim::WaypointFeature>(model.types);
+        routes = std::make_shared<sim::RouteFeature>(model.types);
+        sim.AddFeature(waypoints);
+        sim.AddFeature(routes);
+        sim.AttachAsComPort(kComPort);
+        log.Wire(host);
+        ASSERT_EQ(host.Create(), com::S_OK);
+        host.SetCommPort(kComPort);
+        // Compare in WGS 84, as the receiver sends it.
+        host.SelectDatumByName(u"WGS 84");
+    }
+    // Unregistering leaves a control that is alive working: the module stays loaded.
+    void TearDown() override { EXPECT_EQ(Tool("-u "), 0); }
+    static int Tool(const std::string& option) {
+        const std::string command =
+            std::string("'") + REGSVR_TOOL_PATH + "' -s " + option + "'" + ZELNIK_MODULE_PATH + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempConfig config;
+    sim::Model model;
+    sim::GarminSimulator sim;
+    std::shared_ptr<sim::WaypointFeature> waypoints;
+    std::shared_ptr<sim::RouteFeature> routes;
+    EventLog log;
+    TZelnik host;
+};
+
+}  // namespace
+
+TEST_F(ZelnikEndToEnd, IdentifiesAndDownloadsWaypointsAndRoutes) {
+    waypoints->Set(Waypoints(25));
+    sim::SimRoute route;
+    route.name = "HOME";
+    route.points = Waypoints(3);
+    routes->Set({route});
+
+    int32_t id = 0, ver = 0;
+    EXPECT_EQ(host.ReadProductID(id, ver), u"eTrex Software Version 3.00");
+    EXPECT_EQ(id, 130);
+    EXPECT_EQ(ver, 300);
+    EXPECT_EQ(host.GetErrorCode(), 0);
+
+    ASSERT_EQ(host.DownloadWaypoint(), 1);
+    ASSERT_EQ(host.GetWaypointCount(), 25);
+    EXPECT_EQ(host.GetWaypointID(24), u"WP24");
+    EXPECT_NEAR(host.GetWaypointLatitude(24), 35.24, 1e-6);
+    EXPECT_NEAR(host.GetWaypointLongitude(24), 139.48, 1e-6);
+    EXPECT_EQ(host.GetWaypointSmbl(24), 18);
+    {
+        std::lock_guard lock(log.mutex);
+        EXPECT_EQ(log.receiving, (std::vector<std::pair<int32_t, int32_t>>{{10, 25}, {20, 25}}));
+        for (auto t : log.receivingThreads) EXPECT_EQ(t, std::this_thread::get_id());
+        log.receiving.clear();
+    }
+
+    ASSERT_EQ(host.DownloadRoute(), 1);
+    ASSERT_EQ(host.GetRouteCount(), 1);
+    EXPECT_EQ(host.GetRouteName(0), u"HOME");
+    ASSERT_EQ(host.GetRouteWaypointCount(0), 3);
+    EXPECT_EQ(host.GetRouteWaypointID(0, 2), u"WP2");
+    EXPECT_NEAR(host.GetRouteWaypointLatitude(0, 2), 35.02, 1e-6);
+
+    // Back to the receiver: the stores go up as they came down.
+    waypoints->Set({});
+    EXPECT_TRUE(host.UploadWaypoint());
+    ASSERT_TRUE(waypoints->WaitForUploads(1));
+    ASSERT_EQ(waypoints->Get().size(), 25u);
+    EXPECT_EQ(waypoints->Get()[7].ident, "WP7");
+    EXPECT_TRUE(host.UploadSingleRoute(0));
+    EXPECT_FALSE(host.UploadSingleRoute(1));  // no such route: the port is not touched
+}
+
+TEST_F(ZelnikEndToEnd, AbortFromTheUserInterfaceThreadEndsTheDownload) {
+    waypoints->Set(Waypoints(300));
+    sim.SetPacing(true);  // 9600 baud on the wire: the download takes seconds
+    host.AddWaypoint(u"KEEP", u"", 1, 2, 3, 18, 0, 0);
+    int32_t result = -1;
+    std::thread::id transferThread;
+    std::thread worker([&] {
+        transferThread = std::this_thread::get_id();
+        result = host.DownloadWaypoint();
+    });
+    {
+        std::unique_lock lock(log.mutex);
+        ASSERT_TRUE(log.changed.wait_for(lock, std::chrono::seconds(20),
+                                         [&] { return !log.receiving.empty(); }));
+    }
+    host.AbortTransfer();
+    worker.join();
+    EXPECT_EQ(result, 0);
+    // The store is as it was before the download.
+    ASSERT_EQ(host.GetWaypointCount(), 1);
+    EXPECT_EQ(host.GetWaypointID(0), u"KEEP");
+    std::lock_guard lock(log.mutex);
+    EXPECT_LT(log.receiving.size(), 30u);
+    for (auto t : log.receivingThreads) EXPECT_EQ(t, transferThread);
+}
+
+TEST_F(ZelnikEndToEnd, NoReceiverOnThePort) {
+    host.SetCommPort(kComPort + 1);
+    ::setenv("ZELNIK_COM6", "/nonexistent/zelnik-port", 1);
+    int32_t id = 0, ver = 77;
+    EXPECT_EQ(host.ReadProductID(id, ver), u"");
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(ver, 77);
+    EXPECT_NE(host.GetErrorCode(), 0);
+    EXPECT_EQ(host.DownloadWaypoint(), 0);
+    EXPECT_EQ(host.DownloadRoute(), 0);
+}
