@@ -374,19 +374,22 @@ double CZelnikCtrl::GetMapDatumDeltaZ() {
 // ---- NMEA receiver ----
 
 bool CZelnikCtrl::StartNMEAReceiving() {
-    return false;
+    const PortSettings p = Settings();
+    return data && data->StartNMEAReceiving(static_cast<int16_t>(p.commPort), p.baudRate, p.parity,
+                                            p.dataLength, p.stopBit);
 }
 
-void CZelnikCtrl::StopNMEAReceiving() {}
+void CZelnikCtrl::StopNMEAReceiving() {
+    if (data) data->StopNMEAReceiving();
+}
 
 int32_t CZelnikCtrl::GetNumSatellite() {
-    return 0;
+    return data ? data->GetNumSatellite() : 0;
 }
 
 bool CZelnikCtrl::GetSatelliteData(int16_t n, int16_t* prn, int16_t* elevation, int16_t* azimuth,
                                    int16_t* signal) {
-    (void)n, (void)prn, (void)elevation, (void)azimuth, (void)signal;
-    return false;
+    return data && data->GetSatelliteData(n, prn, elevation, azimuth, signal);
 }
 
 // ---- Waypoint symbols ----

@@ -198,9 +198,6 @@ const Row kRows[] = {
     {zelnik::SetLimitSpeed, {I4(9600)}, Void(), Void()},
 };
 
-// Members whose data operation is not built yet answer like the control without data.
-bool Pending(DISPID id);
-
 void Check(const Out& want, const VARIANT& got) {
     switch (want.kind) {
         case Out::Void:
@@ -334,7 +331,7 @@ TEST(DispatchTable, FreshControlAnswers) {
     ::setenv("ZELNIK_COM99", "/nonexistent/zelnik-test-port", 1);
     for (const Row& row : kRows) {
         if (row.id == zelnik::DownloadTrack) PutCommPort(*ctrl, 99);
-        RunRow(*ctrl, row, Pending(row.id) ? row.noData : row.fresh);
+        RunRow(*ctrl, row, row.fresh);
     }
 }
 
@@ -344,11 +341,3 @@ TEST(DispatchTable, ControlWithoutDataAnswersItsFailureValues) {
     ASSERT_FALSE(ctrl->HasData());
     for (const Row& row : kRows) RunRow(*ctrl, row, row.noData);
 }
-
-namespace {
-
-bool Pending(DISPID id) {
-    return id == zelnik::StartNMEAReceiving;
-}
-
-}  // namespace

@@ -1,10 +1,13 @@
 // The registered Zelnik module driven as the map program drives it: created by class id,
 // every call an Invoke through the host wrapper, data from the simulated receiver on a
 // pseudo-terminal, events back through the connection point.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -38,6 +41,8 @@ struct EventLog {
     std::vector<std::thread::id> receivingThreads;
     std::vector<int32_t> speeds;
     std::vector<std::thread::id> speedThreads;
+    std::vector<std::vector<double>> fixes;  // valid, lat, lon, alt, t, vel, dir
+    std::vector<std::thread::id> fixThreads;
 
     void Wire(TZelnik& host) {
         host.OnReceiving = [this](int32_t n, int32_t total) {
@@ -50,6 +55,13 @@ struct EventLog {
             std::lock_guard lock(mutex);
             speeds.push_back(speed);
             speedThreads.push_back(std::this_thread::get_id());
+        };
+        host.OnNMEAReceived = [this](int16_t valid, double lat, double lon, double alt, int32_t t,
+                                     double vel, int16_t dir) {
+            std::lock_guard lock(mutex);
+            fixes.push_back({double(valid), lat, lon, alt, double(t), vel, double(dir)});
+            fixThreads.push_back(std::this_thread::get_id());
+            changed.notify_all();
         };
     }
 };
@@ -158,6 +170,48 @@ TEST_F(ZelnikEndToEnd, AbortFromTheUserInterfaceThreadEndsTheDownload) {
     std::lock_guard lock(log.mutex);
     EXPECT_LT(log.receiving.size(), 30u);
     for (auto t : log.receivingThreads) EXPECT_EQ(t, transferThread);
+}
+
+// A position sentence with its checksum and line end.
+std::string Sentence(const std::string& body) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+TEST_F(ZelnikEndToEnd, NmeaPositionsArriveOnTheReceiversThread) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128] = {};
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ASSERT_EQ(::ptsname_r(master, name, sizeof name), 0);
+    ::setenv("ZELNIK_COM3", name, 1);
+    host.SetCommPort(3);
+    host.SetBaudRate(4800);
+    EXPECT_EQ(host.GetNumSatellite(), 0);
+    ASSERT_TRUE(host.StartNMEAReceiving());
+    EXPECT_FALSE(host.StartNMEAReceiving());  // one receiver at a time
+    const std::string rmc =
+        Sentence("GPRMC,123519,A,3539.000,N,13945.000,E,010.0,090.0,230394,,,A");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool arrived = false;
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(::write(master, rmc.data(), rmc.size()), ssize_t(rmc.size()));
+        std::unique_lock lock(log.mutex);
+        arrived = log.changed.wait_for(lock, std::chrono::milliseconds(100),
+                                       [&] { return !log.fixes.empty(); });
+    }
+    host.StopNMEAReceiving();
+    ::close(master);
+    ASSERT_TRUE(arrived);
+    std::lock_guard lock(log.mutex);
+    EXPECT_NE(log.fixThreads[0], std::this_thread::get_id());
+    EXPECT_EQ(log.fixes[0][0], 1);
+    EXPECT_NEAR(log.fixes[0][1], 35.65, 0.01);
+    EXPECT_NEAR(log.fixes[0][2], 139.75, 0.01);
 }
 
 TEST_F(ZelnikEndToEnd, NoReceiverOnThePort) {
