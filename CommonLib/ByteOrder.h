@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little,
@@ -14,34 +15,73 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace le {
 
-// Appends fields to a byte buffer.
-class Writer {
+// The fields every writer offers, over a sink that takes the bytes.
+template <typename Sink>
+class FieldWriter {
 public:
-    explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
-
-    void I8(int8_t v) { Raw(&v, 1); }
-    void U8(uint8_t v) { Raw(&v, 1); }
-    void I16(int16_t v) { Raw(&v, 2); }
-    void U16(uint16_t v) { Raw(&v, 2); }
-    void I32(int32_t v) { Raw(&v, 4); }
-    void U32(uint32_t v) { Raw(&v, 4); }
-    void F32(float v) { Raw(&v, 4); }
-    void F64(double v) { Raw(&v, 8); }
-    void Bytes(const void* p, size_t n) { Raw(p, n); }
-    void Zeros(size_t n) { out_.insert(out_.end(), n, 0); }
+    void I8(int8_t v) { sink_.Put(&v, 1); }
+    void U8(uint8_t v) { sink_.Put(&v, 1); }
+    void I16(int16_t v) { sink_.Put(&v, 2); }
+    void U16(uint16_t v) { sink_.Put(&v, 2); }
+    void I32(int32_t v) { sink_.Put(&v, 4); }
+    void U32(uint32_t v) { sink_.Put(&v, 4); }
+    void F32(float v) { sink_.Put(&v, 4); }
+    void F64(double v) { sink_.Put(&v, 8); }
+    void Bytes(const void* p, size_t n) { sink_.Put(p, n); }
+    void Zeros(size_t n) { sink_.Fill(n); }
     // A fixed-size text field: the bytes of `text` up to `size`, the rest NUL.
     void Text(const char* text, size_t size) {
         size_t n = text ? strnlen(text, size) : 0;
-        Raw(text, n);
-        Zeros(size - n);
+        sink_.Put(text, n);
+        sink_.Fill(size - n);
     }
 
-private:
-    void Raw(const void* p, size_t n) {
+protected:
+    template <typename... A>
+    explicit FieldWriter(A&&... a) : sink_{std::forward<A>(a)...} {}
+    Sink sink_;
+};
+
+struct VectorSink {
+    std::vector<uint8_t>& out;
+    void Put(const void* p, size_t n) {
         auto b = static_cast<const uint8_t*>(p);
-        out_.insert(out_.end(), b, b + n);
+        out.insert(out.end(), b, b + n);
     }
-    std::vector<uint8_t>& out_;
+    void Fill(size_t n) { out.insert(out.end(), n, 0); }
+};
+
+// Writes into a buffer sized beforehand; a write past its end is dropped and ok() turns false.
+struct SpanSink {
+    std::span<uint8_t> out;
+    size_t pos = 0;
+    bool ok = true;
+    bool Room(size_t n) { return ok = ok && n <= out.size() - pos; }
+    void Put(const void* p, size_t n) {
+        if (!Room(n)) return;
+        if (n) std::memcpy(out.data() + pos, p, n);
+        pos += n;
+    }
+    void Fill(size_t n) {
+        if (!Room(n)) return;
+        std::memset(out.data() + pos, 0, n);
+        pos += n;
+    }
+};
+
+// Appends fields to a byte buffer.
+class Writer : public FieldWriter<VectorSink> {
+public:
+    explicit Writer(std::vector<uint8_t>& out) : FieldWriter(out) {}
+};
+
+// Fills a buffer of known size field by field, without a call per field into the vector; for
+// large records (a native data file is written this way).
+class SpanWriter : public FieldWriter<SpanSink> {
+public:
+    explicit SpanWriter(std::span<uint8_t> out) : FieldWriter(out) {}
+    bool ok() const { return sink_.ok; }
+    size_t position() const { return sink_.pos; }
 };
 
 // Reads fields from a byte span; every read is bounds-checked. After a failed read `ok()`
