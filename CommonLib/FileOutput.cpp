@@ -49,23 +49,28 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
 bool ReadWholeFile(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    // Reads straight into the result: sized from fstat, grown when the file is longer.
     std::string data;
     struct stat st {};
+    size_t expected = 0;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+        expected = static_cast<size_t>(st.st_size);
+    data.resize(expected + 1);
+    size_t used = 0;
     bool ok = true;
     for (;;) {
-        ssize_t r = ::read(fd, buf, sizeof buf);
+        if (used == data.size()) data.resize(data.size() * 2 + 65536);
+        ssize_t r = ::read(fd, data.data() + used, data.size() - used);
         if (r < 0) {
             if (errno == EINTR) continue;
             ok = false;
             break;
         }
         if (r == 0) break;
-        data.append(buf, static_cast<size_t>(r));
+        used += static_cast<size_t>(r);
     }
     ::close(fd);
+    data.resize(used);
     if (ok) out = std::move(data);
     return ok;
 }
