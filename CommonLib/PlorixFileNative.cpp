@@ -27,7 +27,7 @@ constexpr size_t kRouteHeaderSize = 72;
 
 // ---- Writing ----
 
-void WritePoint(le::Writer& w, const TrackData& p) {
+void WritePoint(le::SpanWriter& w, const TrackData& p) {
     w.F64(p.lat);
     w.F64(p.lon);
     w.I32(p.time);
@@ -38,7 +38,7 @@ void WritePoint(le::Writer& w, const TrackData& p) {
     w.Zeros(8);
 }
 
-void WriteWaypoint(le::Writer& w, const WaypointData& p) {
+void WriteWaypoint(le::SpanWriter& w, const WaypointData& p) {
     w.F64(p.lat);
     w.F64(p.lon);
     w.F32(p.alt);
@@ -174,9 +174,8 @@ std::vector<uint8_t> PlorixFile::SaveBytes() const {
     // Section offsets are int32: a larger object has no file form.
     if (!PLORIX_CHECK(total <= static_cast<size_t>(INT32_MAX))) return {};
 
-    std::vector<uint8_t> out;
-    out.reserve(total);
-    le::Writer w(out);
+    std::vector<uint8_t> out(total);
+    le::SpanWriter w(out);
     w.Text(kMagic, 16);
     w.I32(kVersion);
     w.I32(static_cast<int32_t>(kHeaderSize));
@@ -202,6 +201,7 @@ std::vector<uint8_t> PlorixFile::SaveBytes() const {
     }
     for (const RouteHeader& h : pRouteHeader)
         for (const WaypointData& p : h.pWaypointData) WriteWaypoint(w, p);
+    if (!PLORIX_CHECK(w.ok() && w.position() == total)) return {};
     return out;
 }
 

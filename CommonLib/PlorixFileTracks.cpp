@@ -227,8 +227,7 @@ int PlorixFile::GetTrackElapsedTime(int t, int i, int j) const {
     if (!h || h->pTrackData.empty() || i < 0 || j < 0) return -1;
     const int lastIndex = static_cast<int>(h->pTrackData.size()) - 1;
     if (j > lastIndex) j = lastIndex;
-    int start = j < i ? 0 : i;
-    if (start > lastIndex) start = lastIndex;
+    const int start = j < i ? 0 : i;
     int64_t d = int64_t{h->pTrackData[static_cast<size_t>(j)].time} -
                 h->pTrackData[static_cast<size_t>(start)].time;
     return static_cast<int32_t>(d);

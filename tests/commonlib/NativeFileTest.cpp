@@ -413,8 +413,9 @@ TEST_F(NativeFile, Version6SumsStepLengths) {
         ASSERT_EQ(f.LoadBytes(file), 1);
         ASSERT_EQ(f.trackCount, 2);
         EXPECT_STREQ(f.GetTrackName(0, nullptr, 0), "SIX");
-        const double expected[] = {0, version == 6 ? 100 : 100, version == 6 ? 150 : 50.0,
-                                   version == 6 ? 175 : 25.0};
+        // Version 7 stores running distances already.
+        const std::vector<double> expected = version == 6 ? std::vector<double>{0, 100, 150, 175}
+                                                          : std::vector<double>{0, 100, 50, 25};
         for (int i = 1; i < 4; ++i) EXPECT_EQ(f.GetTrackDistance(0, 0, i), expected[i]) << i;
         EXPECT_EQ(f.GetTrackDirection(0, 2), 20);  // stored directions stay
         // A track stored without legs gets leg 1 for all its points.
