@@ -59,17 +59,17 @@ bool SerialDeviceLink::Close() {
     return port_.Close();
 }
 
-int SerialDeviceLink::ReadByte(Clock::time_point callDeadline) {
+int SerialDeviceLink::ReadByte(Clock::time_point callDeadline, bool abortable) {
     if (inputPos_ < inputEnd_) return input_[inputPos_++];
     Clock::time_point window = std::min(Clock::now() + options_.timeouts.byteTimeout, callDeadline);
     for (;;) {
-        if (Aborted()) return kFailed;
+        if (abortable && Aborted()) return kFailed;
         auto left = std::chrono::ceil<std::chrono::milliseconds>(window - Clock::now());
         if (left.count() <= 0) {
             lasterror::Set(lasterror::kSemTimeout);
             return kTimedOut;
         }
-        if (options_.abortFlag) left = std::min(left, kAbortPollInterval);
+        if (abortable && options_.abortFlag) left = std::min(left, kAbortPollInterval);
         ptrdiff_t n = port_.Read(input_, left);
         if (n < 0) return kFailed;
         if (n > 0) {
@@ -80,10 +80,10 @@ int SerialDeviceLink::ReadByte(Clock::time_point callDeadline) {
     }
 }
 
-SerialDeviceLink::Got SerialDeviceLink::ReadFrame(PacketSlot& frame,
-                                                  Clock::time_point callDeadline) {
+SerialDeviceLink::Got SerialDeviceLink::ReadFrame(PacketSlot& frame, Clock::time_point callDeadline,
+                                                  bool abortable) {
     for (;;) {
-        int byte = ReadByte(callDeadline);
+        int byte = ReadByte(callDeadline, abortable);
         if (byte < 0) {
             decoder_.Reset();  // a frame broken off by the time-out is never completed later
             return byte == kTimedOut ? Got::TimedOut : Got::Failed;
@@ -118,7 +118,7 @@ int32_t SerialDeviceLink::ReadPacket(PacketSlot& frame) {
     Clock::time_point deadline = CallDeadline();
     bool skippedAck = false;
     for (int attempt = 0; attempt < options_.timeouts.attempts;) {
-        switch (ReadFrame(frame, deadline)) {
+        switch (ReadFrame(frame, deadline, true)) {
             case Got::TimedOut:
             case Got::Failed:
                 return 0;
@@ -144,10 +144,12 @@ bool SerialDeviceLink::WritePacketAcked(std::span<uint8_t> frame, PacketSlot& re
     Clock::time_point deadline = CallDeadline();
     const uint8_t id = FrameId(frame);
     for (int attempt = 0; attempt < options_.timeouts.attempts; ++attempt) {
-        if (Aborted() || Clock::now() >= deadline) return false;
+        // An abort stops the retries, not the wait for the ACK of a frame already sent: so the
+        // abort command itself goes out and is acknowledged, and no stray ACK is left behind.
+        if (attempt > 0 && (Aborted() || Clock::now() >= deadline)) return false;
         if (WritePacket(frame) < 0) return false;
         for (;;) {
-            Got got = ReadFrame(reply, deadline);
+            Got got = ReadFrame(reply, deadline, false);
             if (got == Got::Failed) return false;
             if (got != Got::Frame) break;
             if (FrameId(reply) == Pid_Ack_Byte) {
@@ -165,7 +167,7 @@ bool SerialDeviceLink::ReadPacketAcked(PacketSlot& frame) {
     if (!port_.IsOpen()) return false;
     Clock::time_point deadline = CallDeadline();
     for (int pass = 0; pass < options_.timeouts.attempts; ++pass) {
-        switch (ReadFrame(frame, deadline)) {
+        switch (ReadFrame(frame, deadline, true)) {
             case Got::Failed:
                 return false;
             case Got::TimedOut:

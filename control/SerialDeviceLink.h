@@ -28,8 +28,9 @@ class SerialDeviceLink final : public DeviceLink {
     static constexpr int kTimedOut = -1;
     static constexpr int kFailed = -2;
 
-    int ReadByte(Clock::time_point callDeadline);
-    Got ReadFrame(PacketSlot& frame, Clock::time_point callDeadline);
+    // `abortable`: the wait also ends once the abort flag is set.
+    int ReadByte(Clock::time_point callDeadline, bool abortable);
+    Got ReadFrame(PacketSlot& frame, Clock::time_point callDeadline, bool abortable);
     void SendAck(uint8_t id, uint8_t ackId = Pid_Ack_Byte);
     bool Aborted() const;
     Clock::time_point CallDeadline() const { return Clock::now() + options_.timeouts.callDeadline; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,8 +63,38 @@ class ZubData {
                           int32_t& softwareVersionOut, std::span<char> description);
 
     // ---- Abort and speed negotiation (SpeedNegotiation.cpp) ----
+    // Every transfer clears abortFlag, then opens its link at NegotiateSpeed(port), and after
+    // closing it calls ResetSpeed with that rate when it is above 9600. Each step opens a link
+    // of its own and keeps its last error in lastError.
+    void SendAbortTransfer(DeviceLink& link);  // on the running transfer's link; outcome ignored
+    // The highest rate the receiver offers up to limitSpeed, once the receiver has switched
+    // to it (ChangeTransferSpeed fired); port.baudRate when nothing was negotiated.
+    int32_t NegotiateSpeed(const PortSettings& port);
+    // Sends the receiver back to 9600 (port.baudRate is the rate in use) and fires
+    // ChangeTransferSpeed(9600) whatever it answered.
+    void ResetSpeed(const PortSettings& port);
+    // The rates the receiver lists, snapped to the standard rates (0 for one that fits none);
+    // the number stored, at most rates.size().
+    int32_t QuerySupportedSpeeds(const PortSettings& port, std::span<int32_t> rates);
+    bool RequestSpeed(const PortSettings& port, int32_t rate);  // asked at port.baudRate
+    bool ConfirmSpeed(const PortSettings& port);                // checked at port.baudRate
+    bool SendSpeedReset(const PortSettings& port);              // sent at port.baudRate
+    // How long the receiver needs to switch its rate after accepting a new one.
+    std::chrono::milliseconds speedSwitchDelay{500};
+    // One whole transfer around `exchange`: clears abortFlag, negotiates the rate, opens a
+    // link that watches abortFlag, runs the exchange on it, keeps the last error, closes the
+    // link and resets the rate. The exchange's result, or 0 when the link did not open.
+    int32_t NegotiatedTransfer(const PortSettings& port,
+                               const std::function<int32_t(DeviceLink&)>& exchange);
 
     // ---- Track transfer (TrackTransfer.cpp) ----
+    // Replaces the track store with the receiver's track logs: 1 on success; 0 with the store
+    // as it was when the transfer failed or was aborted (a model with track headers that sent
+    // none leaves it empty). Receiving fires every ten packets.
+    int32_t DownloadTrack(const PortSettings& port);
+    // Sends every track of the store: 1 only when every record was acknowledged and the
+    // transfer was not aborted; the closing packet is sent in any case once it began.
+    int32_t UploadTrack(const PortSettings& port);
 
     // ---- Waypoint transfer (WaypointTransfer.cpp) ----
     // Replaces the waypoint store with the receiver's waypoints: 1 when at least the announced

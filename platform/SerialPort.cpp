@@ -81,6 +81,9 @@ bool SerialPort::Open(std::string_view name) {
         ::close(fd);
         return Fail(error);
     }
+    // What arrived while nobody listened (an answer to an earlier, abandoned exchange) is
+    // dropped, as a purge of the port does.
+    tcflush(fd, TCIFLUSH);
     fd_ = fd;
     return true;
 }

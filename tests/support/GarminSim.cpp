@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -77,9 +78,14 @@ void GarminSimulator::AddFeature(std::shared_ptr<SimFeature> feature) {
     features_.push_back(std::move(feature));
 }
 
-void GarminSimulator::InjectFault(Fault fault, int count) {
+void GarminSimulator::InjectFault(Fault fault, int count, int after) {
     std::lock_guard lock(mutex_);
-    faults_.emplace_back(fault, count);
+    faults_.push_back({fault, count, after});
+}
+
+void GarminSimulator::RefusePackets(uint8_t id) {
+    std::lock_guard lock(mutex_);
+    refused_.push_back(id);
 }
 
 void GarminSimulator::SetPacing(bool paced) {
@@ -118,8 +124,12 @@ uint32_t GarminSimulator::HostLineSpeed() const {
 bool GarminSimulator::TakeFault(Fault fault) {
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (it->first != fault) continue;
-        if (--it->second <= 0) faults_.erase(it);
+        if (it->fault != fault) continue;
+        if (it->after > 0) {
+            --it->after;
+            return false;
+        }
+        if (--it->count <= 0) faults_.erase(it);
         return true;
     }
     return false;
@@ -166,7 +176,7 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
                 continue;
             }
             if (status != FrameDecoder::Status::Frame) continue;
-            uint32_t host = HostLineSpeed(), own = baud_;
+            uint32_t host = pendingLineSpeed_, own = baud_;
             if (host < own * 0.96 || host > own * 1.04) continue;  // garbled at the wrong rate
             bool paced;
             {
@@ -197,6 +207,7 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
         }
         hostBytes_ += static_cast<uint64_t>(got);
         pendingInput_.assign(buffer, buffer + got);
+        pendingLineSpeed_ = HostLineSpeed();
         pendingPos_ = 0;
     }
 }
@@ -312,22 +323,29 @@ void GarminSimulator::SendProduct() {
 void GarminSimulator::Dispatch(const Frame& frame) {
     if (IsAck(frame)) return;
     if (TakeFault(Fault::Silence)) return;
-    if (TakeFault(Fault::Nak)) {
-        SendAck(frame[1], Pid_Nak_Byte);
-        return;
-    }
-    SendAck(TakeFault(Fault::WrongAck) ? static_cast<uint8_t>(frame[1] + 1) : frame[1]);
-    aborted_ = false;
     std::vector<std::shared_ptr<SimFeature>> features;
+    bool refused;
     {
         std::lock_guard lock(mutex_);
         features = features_;
+        refused = std::find(refused_.begin(), refused_.end(), frame[1]) != refused_.end();
     }
+    for (auto& f : features)
+        if (f->Unheard(frame)) return;
+    if (refused || TakeFault(Fault::Nak)) {
+        SendAck(frame[1], Pid_Nak_Byte);
+        return;
+    }
+    const uint8_t ackId =
+        TakeFault(Fault::WrongAck) ? static_cast<uint8_t>(frame[1] + 1) : frame[1];
+    aborted_ = false;
     switch (frame[1]) {
         case Pid_Product_Rqst:
+            SendAck(ackId);
             SendProduct();
             return;
         case Pid_Command_Data: {
+            SendAck(ackId);
             uint16_t command = FrameWord(frame);
             for (auto& f : features)
                 if (f->OnCommand(*this, command)) return;
@@ -339,13 +357,29 @@ void GarminSimulator::Dispatch(const Frame& frame) {
             }
             return;
         }
+        // Upload packets are stored first and acknowledged then, so that a host that has its
+        // ACK finds the packet in the receiver.
         case Pid_Records:
             for (auto& f : features) f->OnUploadStart(*this, FrameWord(frame));
+            SendAck(ackId);
             return;
         case Pid_Xfer_Cmplt:
             for (auto& f : features) f->OnUploadEnd(*this, FrameWord(frame));
+            SendAck(ackId);
+            return;
+        case Pid_Trk_Hdr:
+        case Pid_Trk_Data:
+        case Pid_Wpt_Data:
+        case Pid_Rte_Hdr:
+        case Pid_Rte_Wpt_Data:
+        case Pid_Rte_Link_Data:
+            for (auto& f : features)
+                if (f->OnPacket(*this, frame)) break;
+            SendAck(ackId);
             return;
         default:
+            // Requests: acknowledged before they are answered.
+            SendAck(ackId);
             for (auto& f : features)
                 if (f->OnPacket(*this, frame)) return;
     }

@@ -60,6 +60,11 @@ class SimFeature {
         (void)command;
         return false;
     }
+    // True for a packet the receiver does not hear at all (no ACK, no answer).
+    virtual bool Unheard(const Frame& frame) {
+        (void)frame;
+        return false;
+    }
     // Any other packet from the host, already acknowledged; true when handled.
     virtual bool OnPacket(GarminSimulator& sim, const Frame& frame) {
         (void)sim;
@@ -91,7 +96,11 @@ class GarminSimulator {
     // Configuration; call from the test thread, not while the host talks.
     void SetProduct(const ProductInfo& product);
     void AddFeature(std::shared_ptr<SimFeature> feature);
-    void InjectFault(Fault fault, int count = 1);
+    // The fault strikes `count` times, after letting `after` chances for it pass (for the
+    // sending faults a chance is one packet sent; for the others one packet heard).
+    void InjectFault(Fault fault, int count = 1, int after = 0);
+    // Every packet of this id from the host is answered with a NAK from now on.
+    void RefusePackets(uint8_t id);
     // Bytes go out no faster than the current baud rate would carry them, and a frame from
     // the host is taken only once its wire time has passed (0: as fast as the pty goes).
     void SetPacing(bool paced);
@@ -138,7 +147,13 @@ class GarminSimulator {
     mutable std::condition_variable hostFrameArrived_;
     ProductInfo product_;
     std::vector<std::shared_ptr<SimFeature>> features_;
-    std::vector<std::pair<Fault, int>> faults_;
+    struct PendingFault {
+        Fault fault;
+        int count;
+        int after;
+    };
+    std::vector<PendingFault> faults_;
+    std::vector<uint8_t> refused_;
     std::vector<Frame> hostFrames_;
     bool paced_ = false;
     std::atomic<uint32_t> baud_{9600};
@@ -147,6 +162,7 @@ class GarminSimulator {
     FrameDecoder decoder_;
     std::vector<uint8_t> pendingInput_;
     size_t pendingPos_ = 0;
+    uint32_t pendingLineSpeed_ = 0;  // the host's line speed when those bytes were read
     std::chrono::steady_clock::time_point frameStart_{};
     size_t frameWireBytes_ = 0;
     std::chrono::steady_clock::time_point lineFreeAt_{};
