@@ -307,7 +307,7 @@ std::string HiveImage::Serialize() const {
     for (const auto& [lower, key] : keys_) {
         out.Line("[" + Escape(key.path, "[]") + "]");
         for (const auto& [name, value] : key.values)
-            out.Line(Escape(name, "=[") + "=" + FormatValue(value));
+            out.Line(Escape(name, "=[;") + "=" + FormatValue(value));
     }
     return out.text();
 }

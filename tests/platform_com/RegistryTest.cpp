@@ -21,6 +21,7 @@ TEST(Registry, TypedValuesSurviveSaveAndLoad) {
     hive.WriteBinary(kSettings, "PenColor", {0xFF, 0x00, 0x00, 0x00, 0x0A});
     hive.WriteString(kSettings, "", "default value");
     hive.WriteString(kSettings, "odd=name[", "v");
+    hive.WriteString(kSettings, ";not a comment", "v2");
     ASSERT_TRUE(hive.Save());
 
     std::string file;
@@ -36,6 +37,7 @@ TEST(Registry, TypedValuesSurviveSaveAndLoad) {
               (std::vector<uint8_t>{0xFF, 0, 0, 0, 0x0A}));
     EXPECT_EQ(loaded->ReadString(kSettings, ""), "default value");
     EXPECT_EQ(loaded->ReadString(kSettings, "odd=name["), "v");
+    EXPECT_EQ(loaded->ReadString(kSettings, ";not a comment"), "v2");
     // Names compare without case; a value of another type or a missing one reads as nothing.
     EXPECT_EQ(loaded->ReadDword("software\\TAVREL\\plorix2", "gpsmodelid"), 173u);
     EXPECT_FALSE(loaded->ReadString(kSettings, "GPSModelID"));
