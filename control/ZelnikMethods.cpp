@@ -64,8 +64,7 @@ std::u16string CopiedName(Get get) {
 // ---- Identification and transfers ----
 
 int32_t CZelnikCtrl::DownloadTrack() {
-    if (!data) return 0;  // no data object: a failure, never a success
-    return 0;             // waiting for the track transfer
+    return data ? data->DownloadTrack(Settings()) : 0;  // without data a failure, never a success
 }
 
 int32_t CZelnikCtrl::GetVersion() {
@@ -102,8 +101,9 @@ std::u16string CZelnikCtrl::ReadProductID(int32_t* id, int32_t* ver) {
 }
 
 bool CZelnikCtrl::UploadTrack() {
-    return false;
+    return data && data->UploadTrack(Settings()) == 1;
 }
+
 bool CZelnikCtrl::UploadWaypoint() {
     return data && data->UploadWaypoint(Settings()) == 1;
 }

@@ -14,6 +14,8 @@
 #include "app/ZelnikHost.h"
 #include "tests/platform_com/TempConfig.h"
 #include "tests/support/SimModels.h"
+#include "tests/support/SimSpeed.h"
+#include "tests/support/SimTracks.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ class ZelnikEndToEnd : public ::testing::Test {
         routes = std::make_shared<sim::RouteFeature>(model.types);
         sim.AddFeature(waypoints);
         sim.AddFeature(routes);
+        sim.AddFeature(tracks);
+        sim.AddFeature(speed);
         sim.AttachAsComPort(kComPort);
         log.Wire(host);
         ASSERT_EQ(host.Create(), com::S_OK);
@@ -97,6 +101,8 @@ class ZelnikEndToEnd : public ::testing::Test {
     sim::GarminSimulator sim;
     std::shared_ptr<sim::WaypointFeature> waypoints;
     std::shared_ptr<sim::RouteFeature> routes;
+    std::shared_ptr<sim::SimTracks> tracks = std::make_shared<sim::SimTracks>();
+    std::shared_ptr<sim::SimSpeed> speed = std::make_shared<sim::SimSpeed>();
     EventLog log;
     TZelnik host;
 };
@@ -144,6 +150,48 @@ TEST_F(ZelnikEndToEnd, IdentifiesAndDownloadsWaypointsAndRoutes) {
     EXPECT_EQ(waypoints->Get()[7].ident, "WP7");
     EXPECT_TRUE(host.UploadSingleRoute(0));
     EXPECT_FALSE(host.UploadSingleRoute(1));  // no such route: the port is not touched
+}
+
+TEST_F(ZelnikEndToEnd, DownloadsTracksAtANegotiatedSpeed) {
+    sim::SimTrack track;
+    track.name = "ACTIVE LOG";
+    for (int i = 0; i < 24; ++i) {
+        sim::SimTrackPoint p;
+        p.latitude = 35.0 + i * 0.001;
+        p.longitude = 139.0 - i * 0.001;
+        p.altitude = 50.0f + i;
+        p.time = 1000000u + static_cast<uint32_t>(i);
+        p.newSegment = i == 0 || i == 12;
+        track.points.push_back(p);
+    }
+    tracks->SetTracks({track});
+    int32_t id = 0, ver = 0;
+    ASSERT_EQ(host.ReadProductID(id, ver), u"eTrex Software Version 3.00");
+    host.SetLimitSpeed(38400);
+
+    ASSERT_EQ(host.DownloadTrack(), 1);
+    ASSERT_EQ(host.GetTrackCount(), 1);
+    EXPECT_EQ(host.GetTrackName(0), u"ACTIVE LOG");
+    ASSERT_EQ(host.GetTrackSegmentCount(0), 2);
+    EXPECT_EQ(host.GetTrackDataCount(0), 24);
+    EXPECT_EQ(host.GetTrackSegmentDataCount(0, 1), 12);
+    double lat = 0, lon = 0, alt = 0;
+    ASSERT_TRUE(host.GetTrackPosition(0, 1, 3, lat, lon, alt));
+    EXPECT_NEAR(lat, 35.015, 1e-6);
+    EXPECT_NEAR(lon, 138.985, 1e-6);
+    EXPECT_EQ(host.GetTrackGarminTime(0, 1, 3), 1000015);
+    EXPECT_FALSE(host.GetTrackPosition(0, 2, 0, lat, lon, alt));
+    EXPECT_EQ(lat, 0.0);
+    EXPECT_TRUE(host.UploadTrack());
+    ASSERT_EQ(tracks->UploadedTracks().size(), 1u);
+    EXPECT_EQ(tracks->UploadedTracks()[0].points.size(), 24u);
+
+    std::lock_guard lock(log.mutex);
+    EXPECT_EQ(log.speeds, (std::vector<int32_t>{38400, 9600, 38400, 9600}));  // down, then up
+    for (auto t : log.speedThreads) EXPECT_EQ(t, std::this_thread::get_id());
+    EXPECT_FALSE(log.receiving.empty());
+    for (auto t : log.receivingThreads) EXPECT_EQ(t, std::this_thread::get_id());
+    EXPECT_EQ(speed->Requests(), (std::vector<uint32_t>{38400, 38400}));
 }
 
 TEST_F(ZelnikEndToEnd, AbortFromTheUserInterfaceThreadEndsTheDownload) {
