@@ -8,6 +8,7 @@
 
 #include "SimUsbReceiver.h"
 #include "control/RouteRecord.h"
+#include "control/TrackRecord.h"
 #include "control/WaypointRecord.h"
 #include "control/ZubData.h"
 #include "tests/support/ScriptedLink.h"
@@ -104,6 +105,56 @@ TEST_F(UsbTransfer, RouteDownload) {
     EXPECT_STREQ(data.routes[0].waypoints[1].ident, "A2");
     EXPECT_STREQ(data.routes[1].name, "AWAY");
     EXPECT_EQ(HostIds(), (Ids{Pid_Command_Data}));
+}
+
+TEST_F(UsbTransfer, TrackDownload) {
+    data.trackPointType = 4301;  // as identification records it for D301 points
+    TrackHeaderD310 header;
+    header.SetIdent("ACTIVE LOG");
+    std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, 6)};
+    auto encoded = header.Encode();
+    answer.emplace_back(encoded.begin(), encoded.end());
+    for (int i = 0; i < 5; ++i) {
+        TrackPointD301 point;
+        point.latitude = 0x19000000 + i;  // about 35.16 degrees
+        point.longitude = 0x63000000;
+        point.altitude = 100.0f + i;
+        point.time = 1000000000u + i * 10;
+        point.newSegment = (i == 0 || i == 3) ? 1 : 0;
+        auto frame = point.Encode();
+        answer.emplace_back(frame.begin(), frame.end());
+    }
+    answer.push_back(MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Trk));
+    receiver.AnswerCommand(Cmnd_Transfer_Trk, answer);
+
+    EXPECT_EQ(data.DownloadTrack(usb), 1);
+    ASSERT_EQ(data.GetTrackCount(), 1);
+    EXPECT_STREQ(data.GetTrackName(0), "ACTIVE LOG");
+    ASSERT_EQ(data.GetTrackSegmentCount(0), 2);
+    EXPECT_EQ(data.GetTrackSegmentDataCount(0, 0), 3);
+    EXPECT_EQ(data.GetTrackSegmentDataCount(0, 1), 2);
+    const GpsTrackPoint& last = data.tracks[0].segments[1].points[1];
+    EXPECT_NEAR(last.latitude, (0x19000000 + 4) * 8.381903171539307e-8, 1e-9);
+    EXPECT_NEAR(last.longitude, 0x63000000 * 8.381903171539307e-8, 1e-9);
+    EXPECT_EQ(last.altitude, 104.0);
+    EXPECT_EQ(last.time, 1000000040u);
+    EXPECT_EQ(HostIds(), (Ids{Pid_Command_Data}));
+    EXPECT_EQ(ScriptedLink::Word(receiver.hostFrames[0]), Cmnd_Transfer_Trk);
+}
+
+TEST_F(UsbTransfer, ASpeedQueryThatGetsNoAnswerOnUsbLeavesTheDownloadAtItsRate) {
+    // Capability mode with a raised limit: the negotiation runs over USB like any exchange.
+    data.productId = 0;
+    data.capWaypointType = 4108;
+    data.capRouteHeaderType = 4202;
+    data.SetLimitSpeed(115200);
+    AnswerWaypoints(2);
+    EXPECT_EQ(data.DownloadWaypoint(usb), 1);
+    EXPECT_EQ(data.waypoints.size(), 2u);
+    ASSERT_EQ(receiver.hostFrames.size(), 2u);
+    EXPECT_EQ(ScriptedLink::Word(receiver.hostFrames[0]), Cmnd_Speed_Query);
+    EXPECT_EQ(ScriptedLink::Word(receiver.hostFrames[1]), Cmnd_Transfer_Wpt);
+    EXPECT_TRUE(events.speeds.empty());
 }
 
 TEST_F(UsbTransfer, AReceiverPulledOutDuringADownloadFailsIt) {
