@@ -146,7 +146,6 @@ TZelnik::Result TZelnik::Call(DISPID id, uint16_t flags, std::vector<VARIANT> ar
     }
     r.hr = dispatch_ ? dispatch_->Invoke(id, flags, &params, &r.value, &argErr) : E_POINTER;
     if (Failed(r.hr)) VariantClear(&r.value);
-    lastStatus_ = r.hr;
     debugout::Write(numtext::Format("Inv(%d) %s, 0x%lX, retVT(0x%X), ErrArg(%d)\n", id,
                                     Succeeded(r.hr) ? "OK" : "FL",
                                     static_cast<unsigned long>(static_cast<uint32_t>(r.hr)),

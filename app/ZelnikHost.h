@@ -4,7 +4,9 @@
 // Invoke by member id. A call that fails answers 0, 0.0, false or an empty text; nothing is
 // thrown. Texts are UTF-16; the callers convert them to Shift-JIS.
 //
-// Every call writes one line to the debug output:
+// Calls may come from several threads at once (a transfer on a worker thread, its abort from
+// the user interface thread); the wrapper keeps no state per call. Every call writes one line
+// to the debug output:
 // "Inv(<id>) OK|FL, 0x<status>, retVT(0x<result type>), ErrArg(<bad argument>)".
 #pragma once
 
@@ -42,8 +44,6 @@ class TZelnik {
     bool IsCreated() const { return static_cast<bool>(dispatch_); }
     // The control's properties in its own persisted form; empty without a control.
     std::vector<uint8_t> SaveState();
-    // The status of the last call.
-    com::HRESULT LastStatus() const { return lastStatus_; }
 
     // ---- Properties ----
     int32_t GetBaudRate();
@@ -156,5 +156,4 @@ class TZelnik {
     com::ComPtr<com::IConnectionPoint> connection_;
     EventSink* sink_ = nullptr;
     uint32_t cookie_ = 0;
-    com::HRESULT lastStatus_ = com::S_OK;
 };
