@@ -1,6 +1,7 @@
 // The methods of _DZelnik: each forwards to `data` with the current property values, converting
 // texts at the boundary, or gives its no-data answer when `data` is missing.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -35,19 +36,6 @@ std::string ToData(std::u16string_view text, size_t limit = SIZE_MAX) {
     return sjis;
 }
 
-}  // namespace
-
-bool CZelnikCtrl::WaypointInRange(int32_t no) const {
-    return no >= 0 && no < data->GetWaypointCount();
-}
-
-bool CZelnikCtrl::RouteWaypointInRange(int32_t rno, int32_t wno) const {
-    return rno >= 0 && rno < data->GetRouteCount() && wno >= 0 &&
-           wno < data->GetRouteWaypointCount(rno);
-}
-
-namespace {
-
 // The name getters of the datum: asked first for the length, then into a buffer one byte
 // longer.
 template <typename Get>
@@ -60,6 +48,15 @@ std::u16string CopiedName(Get get) {
 }
 
 }  // namespace
+
+bool CZelnikCtrl::WaypointInRange(int32_t no) const {
+    return no >= 0 && no < data->GetWaypointCount();
+}
+
+bool CZelnikCtrl::RouteWaypointInRange(int32_t rno, int32_t wno) const {
+    return rno >= 0 && rno < data->GetRouteCount() && wno >= 0 &&
+           wno < data->GetRouteWaypointCount(rno);
+}
 
 // ---- Identification and transfers ----
 
