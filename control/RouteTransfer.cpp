@@ -7,7 +7,6 @@
 #include "control/DeviceLink.h"
 #include "control/GarminPacket.h"
 #include "control/RouteRecord.h"
-#include "control/TransferSession.h"
 #include "control/WaypointRecord.h"
 #include "control/ZubData.h"
 
@@ -76,13 +75,6 @@ bool SendRouteRecords(ZubData& data, DeviceLink& link, const GpsRoute& route, Pa
     return true;
 }
 
-// Tells the receiver to stop sending; what it answers does not matter.
-void SendAbort(DeviceLink& link) {
-    PacketSlot reply{};
-    auto abort = MakeCommandFrame(Cmnd_Abort_Transfer);
-    link.WritePacketAcked(abort, reply);
-}
-
 }  // namespace
 
 size_t RouteRecordCount(const GpsRoute& route, bool newerFamily) {
@@ -111,7 +103,7 @@ int32_t ReceiveRoutes(ZubData& data, DeviceLink& link) {
         const size_t n = slots.size();
         if (n % 10 == 0) Progress(data, n, static_cast<size_t>(total));
         if (data.abortFlag) {
-            SendAbort(link);
+            data.SendAbortTransfer(link);
             return 0;
         }
         slots.push_back(slot);
@@ -175,17 +167,17 @@ int32_t SendSingleRoute(ZubData& data, DeviceLink& link, size_t rno) {
 }
 
 int32_t ZubData::DownloadRoute(const PortSettings& port) {
-    return RunTransfer(*this, port, [&](DeviceLink& link) { return ReceiveRoutes(*this, link); });
+    return NegotiatedTransfer(port, [&](DeviceLink& link) { return ReceiveRoutes(*this, link); });
 }
 
 int32_t ZubData::UploadRoute(const PortSettings& port) {
-    return RunTransfer(*this, port, [&](DeviceLink& link) { return SendRoutes(*this, link); });
+    return NegotiatedTransfer(port, [&](DeviceLink& link) { return SendRoutes(*this, link); });
 }
 
 int32_t ZubData::UploadSingleRoute(int32_t rno, const PortSettings& port) {
     // Out of range: no negotiation, no link, lastError unchanged.
     if (rno < 0 || rno >= GetRouteCount()) return 0;
-    return RunTransfer(*this, port, [&](DeviceLink& link) {
+    return NegotiatedTransfer(port, [&](DeviceLink& link) {
         return SendSingleRoute(*this, link, static_cast<size_t>(rno));
     });
 }

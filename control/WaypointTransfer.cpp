@@ -6,7 +6,6 @@
 #include "CommonLib/ByteOrder.h"
 #include "control/DeviceLink.h"
 #include "control/GarminPacket.h"
-#include "control/TransferSession.h"
 #include "control/WaypointRecord.h"
 #include "control/ZubData.h"
 
@@ -14,13 +13,6 @@ namespace {
 
 void Progress(ZubData& data, int32_t n, int32_t total) {
     if (data.control) data.control->Receiving(n, total);
-}
-
-// Tells the receiver to stop sending; what it answers does not matter.
-void SendAbort(DeviceLink& link) {
-    PacketSlot reply{};
-    auto abort = MakeCommandFrame(Cmnd_Abort_Transfer);
-    link.WritePacketAcked(abort, reply);
 }
 
 }  // namespace
@@ -55,7 +47,7 @@ int32_t ReceiveWaypoints(ZubData& data, DeviceLink& link) {
             if (n % 10 == 0) Progress(data, n, total);
         }
         if (data.abortFlag) {
-            SendAbort(link);
+            data.SendAbortTransfer(link);
             return 0;
         }
         if (id == Pid_Xfer_Cmplt) break;
@@ -99,10 +91,10 @@ int32_t SendWaypoints(ZubData& data, DeviceLink& link) {
 }
 
 int32_t ZubData::DownloadWaypoint(const PortSettings& port) {
-    return RunTransfer(*this, port,
-                       [&](DeviceLink& link) { return ReceiveWaypoints(*this, link); });
+    return NegotiatedTransfer(port,
+                              [&](DeviceLink& link) { return ReceiveWaypoints(*this, link); });
 }
 
 int32_t ZubData::UploadWaypoint(const PortSettings& port) {
-    return RunTransfer(*this, port, [&](DeviceLink& link) { return SendWaypoints(*this, link); });
+    return NegotiatedTransfer(port, [&](DeviceLink& link) { return SendWaypoints(*this, link); });
 }

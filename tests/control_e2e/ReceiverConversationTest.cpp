@@ -19,19 +19,25 @@
 //     leaves the last byte of a D103 comment undefined (comments compared on 39 bytes);
 //   - gpsbabel keeps only name and position of a route point (its GPX route points carry no
 //     comment, symbol or altitude), so route points it uploads are compared on those;
-//   - gpsbabel chooses its own waypoint display setting; display is not compared.
+//   - gpsbabel chooses its own waypoint display setting; display is not compared;
+//   - tracks: the older receivers' D300 points carry no altitude and their one track log no
+//     name; a simulated receiver files uploaded tracks apart from the ones it sends, so the
+//     track upload is the last of each host's uploads.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "control/ZubData.h"
 #include "tests/support/GpxRead.h"
 #include "tests/support/PeerTool.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/SimModels.h"
+#include "tests/support/SimSpeed.h"
 #include "tests/support/SimTestSupport.h"
+#include "tests/support/SimTracks.h"
 
 namespace {
 
@@ -58,7 +64,26 @@ sim::SimWaypoint Point(const char* ident, const char* comment, double lat, doubl
 struct Dataset {
     std::vector<sim::SimWaypoint> waypoints;
     std::vector<sim::SimRoute> routes;
+    std::vector<sim::SimTrack> tracks;
 };
+
+// A track of `segments` runs of `points` points each, one second apart, climbing.
+sim::SimTrack MakeTrack(const char* name, int segments, int points, double lat, bool altitudes) {
+    sim::SimTrack t;
+    t.name = name;
+    for (int s = 0; s < segments; ++s) {
+        for (int i = 0; i < points; ++i) {
+            sim::SimTrackPoint p;
+            p.latitude = sim::ToDegrees(sim::ToSemicircles(lat + s * 0.01 + i * 0.001));
+            p.longitude = sim::ToDegrees(sim::ToSemicircles(139.5 - i * 0.002));
+            p.altitude = altitudes ? 100.0f + 2.5f * static_cast<float>(i) : 0.0f;
+            p.time = 1100000000u + static_cast<uint32_t>(s * 3600 + i * 10);
+            p.newSegment = i == 0;
+            t.points.push_back(p);
+        }
+    }
+    return t;
+}
 
 // Idents, comments and symbols both families can carry: capitals and digits, 6-byte idents,
 // symbols of the 4103 table.
@@ -80,6 +105,12 @@ Dataset MakeDataset(bool newer) {
     b.name = "SECOND";
     b.points = {d.waypoints[3], d.waypoints[0]};
     d.routes = {a, b};
+    // The older receivers keep one track log without a name; the newer ones named tracks.
+    if (newer)
+        d.tracks = {MakeTrack("DAY ONE", 2, 6, 35.1, true),
+                    MakeTrack("DAY TWO", 1, 12, 35.3, true)};
+    else
+        d.tracks = {MakeTrack("", 2, 8, 35.1, false)};
     return d;
 }
 
@@ -96,11 +127,17 @@ class ReceiverConversation : public ::testing::TestWithParam<Family> {
         sim.SetProduct(model.product);
         waypoints = std::make_shared<sim::WaypointFeature>(model.types);
         routes = std::make_shared<sim::RouteFeature>(model.types);
+        tracks = std::make_shared<sim::SimTracks>();
+        tracks->SetFormats(model.trackPoint, 310, model.trackHeaders);
+        speed = std::make_shared<sim::SimSpeed>();
         sim.AddFeature(waypoints);
         sim.AddFeature(routes);
+        sim.AddFeature(tracks);
+        sim.AddFeature(speed);
         original = MakeDataset(newer);
         waypoints->Set(original.waypoints);
         routes->Set(original.routes);
+        tracks->SetTracks(original.tracks);
         dir = std::filesystem::temp_directory_path() /
               ("zelnik-e2e-" + std::to_string(model.product.productId) + "-" +
                std::to_string(::getpid()));
@@ -111,6 +148,33 @@ class ReceiverConversation : public ::testing::TestWithParam<Family> {
     void EmptyReceiver() {
         waypoints->Set({});
         routes->Set({});
+        tracks->SetTracks({});
+    }
+
+    // The tracks a host uploaded (the simulator files them apart from what it sends).
+    void ExpectUploadedTracksAreOriginal() {
+        for (int i = 0; i < 500 && !tracks->UploadEnd(); ++i) std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(tracks->UploadEnd().has_value());
+        auto got = tracks->UploadedTracks();
+        ASSERT_EQ(got.size(), original.tracks.size());
+        for (size_t t = 0; t < got.size(); ++t) {
+            const sim::SimTrack& want = original.tracks[t];
+            if (newer) {
+                EXPECT_EQ(got[t].name, want.name);
+            }
+            ASSERT_EQ(got[t].points.size(), want.points.size()) << want.name;
+            for (size_t i = 0; i < got[t].points.size(); ++i) {
+                const auto& g = got[t].points[i];
+                const auto& w = want.points[i];
+                EXPECT_NEAR(g.latitude, w.latitude, 2e-7) << want.name << " " << i;
+                EXPECT_NEAR(g.longitude, w.longitude, 2e-7) << want.name << " " << i;
+                EXPECT_EQ(g.time, w.time) << want.name << " " << i;
+                EXPECT_EQ(g.newSegment, w.newSegment) << want.name << " " << i;
+                if (newer) {
+                    EXPECT_NEAR(g.altitude, w.altitude, 1e-3) << want.name << " " << i;
+                }
+            }
+        }
     }
 
     // The receiver holds the original data again, after an upload by gpsbabel or the control.
@@ -177,6 +241,8 @@ class ReceiverConversation : public ::testing::TestWithParam<Family> {
     sim::GarminSimulator sim;
     std::shared_ptr<sim::WaypointFeature> waypoints;
     std::shared_ptr<sim::RouteFeature> routes;
+    std::shared_ptr<sim::SimTracks> tracks;
+    std::shared_ptr<sim::SimSpeed> speed;
     Dataset original;
     std::filesystem::path dir;
 };
@@ -229,8 +295,21 @@ TEST_P(ReceiverConversation, ControlDownloadsAndUploadsBack) {
     ASSERT_EQ(id, model.product.productId);
     ASSERT_TRUE(data.SetProductID(id));
 
+    // The newer receivers may change their speed: every transfer then runs at 115200.
+    if (newer) data.SetLimitSpeed(115200);
+
+    ASSERT_EQ(data.DownloadTrack(port), 1);
     ASSERT_EQ(data.DownloadWaypoint(port), 1);
     ASSERT_EQ(data.DownloadRoute(port), 1);
+    ASSERT_EQ(data.tracks.size(), original.tracks.size());
+    for (size_t t = 0; t < data.tracks.size(); ++t) {
+        if (newer) {
+            EXPECT_STREQ(data.tracks[t].name, original.tracks[t].name.c_str());
+        }
+        size_t n = 0;
+        for (const auto& seg : data.tracks[t].segments) n += seg.points.size();
+        EXPECT_EQ(n, original.tracks[t].points.size());
+    }
     ASSERT_EQ(data.waypoints.size(), original.waypoints.size());
     for (size_t i = 0; i < data.waypoints.size(); ++i) {
         EXPECT_EQ(Trimmed(data.waypoints[i].ident), original.waypoints[i].ident);
@@ -249,6 +328,15 @@ TEST_P(ReceiverConversation, ControlDownloadsAndUploadsBack) {
     ASSERT_EQ(data.UploadWaypoint(port), 1);
     ASSERT_EQ(data.UploadRoute(port), 1);
     ExpectReceiverHoldsOriginal(false, true);
+    ASSERT_EQ(data.UploadTrack(port), 1);
+    ExpectUploadedTracksAreOriginal();
+    if (newer) {
+        // Six transfers, each up to 115200 and back to 9600.
+        EXPECT_EQ(events.speeds.size(), 12u);
+        EXPECT_EQ(speed->Resets(), 6);
+    } else {
+        EXPECT_TRUE(events.speeds.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, ReceiverConversation,
