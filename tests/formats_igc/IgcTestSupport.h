@@ -12,6 +12,7 @@
 
 #include "CommonLib/FileOutput.h"
 #include "CommonLib/PlorixFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace igctest {
 
@@ -75,18 +76,9 @@ inline PlorixFile TwoTracks() {
     return data;
 }
 
-class TempDir : public ::testing::Test {
+class TempDir : public TempFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "plorix-igc-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::filesystem::path dir_;
+    TempDir() : TempFolderTest("plorix-igc-") {}
 };
 
 // Sets TZ for its lifetime (and the default offset new data objects take), then puts both back.
