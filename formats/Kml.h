@@ -24,7 +24,8 @@ int WriteCoordinate(fileio::TextFileWriter& file, double latitude, double longit
 int EndPlacemark(fileio::TextFileWriter& file);
 int EndDocument(fileio::TextFileWriter& file);
 int WriteWaypointHeader(fileio::TextFileWriter& file);
-// `id` is the waypoint's 8-bit (code page 932) text.
+// `id` is the waypoint's 8-bit (code page 932) text; a position that is not a number is written
+// as 0,0.
 int WritePoint(fileio::TextFileWriter& file, const char* id, double latitude, double longitude);
 int EndWaypointDocument(fileio::TextFileWriter& file);
 
