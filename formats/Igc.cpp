@@ -10,6 +10,7 @@
 #include "CommonLib/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
+#include "formats/DateText.h"
 #include "formats/vxtxtfile.h"
 
 namespace {
@@ -26,24 +27,6 @@ constexpr size_t kLongitudeHemisphere = 23;
 constexpr size_t kPressureAltitude = 25;
 constexpr size_t kGnssAltitude = 30;
 constexpr size_t kAltitudeWidth = 5;
-
-// Private until the shared calendar helpers are on main: days from 1970-01-01 to a date of the
-// proleptic Gregorian calendar (month 1..12).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-bool IsValidDate(int year, int month, int day) {
-    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month != 2 || day <= 28 || leap;
-}
 
 // `count` decimal digits at `pos`; false when the line ends first or a character is no digit.
 bool Digits(std::string_view line, size_t pos, size_t count, int& value) {
@@ -104,14 +87,6 @@ std::string AngleField(double value, int degreeDigits, double maxDegrees, char p
     return numtext::Format("%0*d%02d%03d%c", degreeDigits, static_cast<int>(total / 60000),
                            static_cast<int>(total % 60000 / 1000), static_cast<int>(total % 1000),
                            hemisphere);
-}
-
-// Seconds since 1970 of point i; the data keeps 32-bit seconds since 1989-12-31, which
-// GetTrackTime wraps into 32 bits, so the wrap is undone here.
-int64_t PointTime(const PlorixFile& data, int t, int i) {
-    const auto garmin = static_cast<int32_t>(static_cast<uint32_t>(data.GetTrackTime(t, i)) -
-                                             static_cast<uint32_t>(PlorixFile::kGarminEpoch));
-    return int64_t{garmin} + PlorixFile::kGarminEpoch;
 }
 
 // Visits the points ExportIgc writes, leg by leg; `legEnd` after each leg with points.
@@ -191,9 +166,10 @@ int IGC::ParseDate(const char* line, size_t length) {
     if (text.starts_with("DATE:")) text.remove_prefix(5);
     int day = 0, month = 0, year = 0;
     if (!Digits(text, 0, 2, day) || !Digits(text, 2, 2, month) || !Digits(text, 4, 2, year) ||
-        !IsValidDate(2000 + year, month, day))
+        !datetext::IsValidDate(2000 + year, month, day))
         return kOther;
-    baseDate_ = DaysFromCivil(2000 + year, month, day) * kSecondsPerDay - PlorixFile::kGarminEpoch;
+    baseDate_ = datetext::DaysFromCivil(2000 + year, month, day) * kSecondsPerDay -
+                PlorixFile::kGarminEpoch;
     daysPassed_ = 0;
     lastTimeOfDay_ = -1;
     return kDate;
@@ -327,13 +303,14 @@ int PlorixFile::ExportIgc(const char* path, int kind, const char* competitionId,
                           const char* datumName) {
     if (!path || kind != 1) return 0;
 
-    // A point without a time IGC can hold (none recorded, or before 2000) is written with the
-    // time of the fix before it, or of the first timed fix, so its position is kept in place.
-    std::optional<int64_t> previous;
+    // A point without a time IGC can hold (none recorded, before 2000, or a time GetTrackTime
+    // wraps) is written with the time of the fix before it, or of the first timed fix, so its
+    // position is kept in place.
+    std::optional<int> previous;
     ForEachExportedPoint(
         *this,
         [&](int t, int i) {
-            const int64_t time = PointTime(*this, t, i);
+            const int time = GetTrackTime(t, i);
             if (!previous && IGC::IsWritableTime(time)) previous = time;
         },
         [] {});
@@ -349,25 +326,24 @@ int PlorixFile::ExportIgc(const char* path, int kind, const char* competitionId,
         [&](int t, int i) {
             double latitude = 0, longitude = 0, altitude = 0;
             GetTrackPosition(t, i, &latitude, &longitude, &altitude);
-            const int64_t own = PointTime(*this, t, i);
+            const int own = GetTrackTime(t, i);
             if (IGC::IsWritableTime(own)) previous = own;
             // Without any timed point there is no date to write: the fixes go out at 00:00:00
             // under no date line, which reads back as points without a time.
-            const int64_t time = previous.value_or(kGarminEpoch);
+            const int time = previous.value_or(kGarminEpoch);
             if (previous) {
                 // Readers put a fix whose time of day is earlier than the one before it on the
                 // next day; a date line is written only where that is not the fix's day.
                 const int64_t day = time / kSecondsPerDay;
                 const int64_t timeOfDay = time % kSecondsPerDay;
                 if (!lastDay || *lastDay + (timeOfDay < lastTimeOfDay) != day) {
-                    IGC::MakeDateRecord(static_cast<int>(time), record, sizeof record);
+                    IGC::MakeDateRecord(time, record, sizeof record);
                     file.Line(record);
                 }
                 lastDay = day;
                 lastTimeOfDay = timeOfDay;
             }
-            IGC::MakeBRecord(latitude, longitude, altitude, static_cast<int>(time), record,
-                             sizeof record);
+            IGC::MakeBRecord(latitude, longitude, altitude, time, record, sizeof record);
             file.Line(record);
         },
         [&] { file.Line(IGC::kLegSeparator); });

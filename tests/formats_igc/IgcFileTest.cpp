@@ -175,7 +175,11 @@ TEST_F(IgcFile, PointsWithoutATime) {
     const int t0 = GarminTime(2009, 7, 15, 9, 0, 0);
     PlorixFile mixed;
     igctest::AddTrack(mixed, "M",
-                      {{1, 1, 0, 0, 1}, {2, 2, 0, t0, 1}, {3, 3, 0, 0, 1}, {4, 4, 0, t0 + 9, 1}});
+                      {{1, 1, 0, 0, 1},
+                       {2, 2, 0, t0, 1},
+                       // Past 2038 the data object's times as seconds since 1970 wrap.
+                       {3, 3, 0, INT32_MAX, 1},
+                       {4, 4, 0, t0 + 9, 1}});
     ASSERT_EQ(mixed.ExportIgc(path.c_str(), 1, nullptr, nullptr), 1);
     EXPECT_EQ(ReadText(path),
               "AXXXPLXPlorix2\r\nHFDTE150709\r\n"
