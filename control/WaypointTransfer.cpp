@@ -84,8 +84,9 @@ int32_t SendWaypoints(ZubData& data, DeviceLink& link) {
             break;
         }
     }
-    // The transfer is closed in every case, so the receiver leaves its receiving state.
-    auto done = MakeWordFrame(Pid_Xfer_Cmplt, Pid_Wpt_Data);
+    // The transfer is closed in every case, so the receiver leaves its receiving state. The
+    // closing word names the transfer by its command, as receivers and other hosts do.
+    auto done = MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Wpt);
     const bool closed = link.WritePacketAcked(done, slot);
     return allSent && closed ? 1 : 0;
 }

@@ -147,6 +147,7 @@ TEST_F(WaypointTransfer, UploadOf25) {
         EXPECT_EQ(FrameSize(link.written[i]), 152);
     }
     EXPECT_EQ(FrameId(link.written[26]), Pid_Xfer_Cmplt);
+    EXPECT_EQ(ScriptedLink::Word(link.written[26]), Cmnd_Transfer_Wpt);
     GpsWaypoint back;
     DecodeWaypointRecord(4109, FrameData(link.written[25]), {}, back);
     EXPECT_STREQ(back.ident, "UP24");
