@@ -69,6 +69,10 @@ struct RouteHeader {
     std::vector<WaypointData> pWaypointData;
 };
 
+// The native file reader's own types (PlorixFileNative.cpp).
+class NativeSource;
+class NativeSection;
+
 class PlorixFile {
   public:
     // Seconds from 1970-01-01 to 1989-12-31 00:00:00 UTC, the receiver's time base.
@@ -235,10 +239,11 @@ class PlorixFile {
     void SyncWaypointCount() { waypointCount = static_cast<int32_t>(pWaypointData.size()); }
     void SyncRouteCount() { routeCount = static_cast<int32_t>(pRouteHeader.size()); }
 
-    // Native file sections: each reads the bytes of its section; an offset of 0 means none.
-    void ReadTrackSection(std::span<const uint8_t> section, int32_t offset, int32_t version);
-    void ReadWaypointSection(std::span<const uint8_t> section, int32_t offset, int32_t version);
-    void ReadRouteSection(std::span<const uint8_t> section, int32_t offset, int32_t version);
+    // Native file: the header, then the three sections in this order, each appending.
+    int Load(NativeSource& source);
+    void ReadTrackSection(NativeSection& section, int32_t version);
+    void ReadWaypointSection(NativeSection& section, int32_t version);
+    void ReadRouteSection(NativeSection& section, int32_t version);
 
     std::vector<TrackHeader> pTrackHeader;
     std::vector<WaypointData> pWaypointData;

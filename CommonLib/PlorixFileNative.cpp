@@ -3,9 +3,12 @@
 // The reader works on the whole file in memory and never trusts a count: a section appends at
 // most as many records as its remaining bytes can hold, keeps only records whose bytes are all
 // there, and keeps what it added before any damage.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -68,29 +71,97 @@ Layout LayoutOf(int32_t version) {
     return {false, kPointSize, kWaypointSize};
 }
 
-// A reader over one section: from its offset up to the next section's offset (sections never
+}  // namespace
+
+// Where the file's bytes come from: bytes already in memory, or an open file read piece by
+// piece, so that a large file is never held twice in memory.
+class NativeSource {
+  public:
+    explicit NativeSource(std::span<const uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
+    NativeSource(int fd, size_t size) : fd_(fd), size_(size) {}
+    size_t size() const { return size_; }
+    // Bytes [at, at + n), fewer when the source ends or a read fails. The span stays valid
+    // until the next call.
+    std::span<const uint8_t> Get(size_t at, size_t n) {
+        if (at >= size_ || n == 0) return {};
+        n = std::min(n, size_ - at);
+        if (fd_ < 0) return bytes_.subspan(at, n);
+        buffer_.resize(n);
+        size_t got = 0;
+        while (got < n) {
+            ssize_t r = ::pread(fd_, buffer_.data() + got, n - got, static_cast<off_t>(at + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;  // a read error, or the file shrank meanwhile
+            got += static_cast<size_t>(r);
+        }
+        return {buffer_.data(), got};
+    }
+
+  private:
+    std::span<const uint8_t> bytes_;
+    int fd_ = -1;
+    size_t size_ = 0;
+    std::vector<uint8_t> buffer_;
+};
+
+// The bytes of one section: from its offset up to the next section's offset (sections never
 // overlap in a file this format's writers produce), or to the end of the file. An offset
 // outside the file reads nothing.
-std::span<const uint8_t> SectionAt(std::span<const uint8_t> file, int32_t offset,
-                                   const int32_t (&all)[3]) {
-    if (offset < 0 || static_cast<size_t>(offset) > file.size()) return {};
-    size_t end = file.size();
-    for (int32_t other : all)
-        if (other > offset && static_cast<size_t>(other) < end) end = static_cast<size_t>(other);
-    const size_t at = static_cast<size_t>(offset);
-    return file.subspan(at, end - at);
-}
+class NativeSection {
+  public:
+    NativeSection(NativeSource& source, int32_t offset, const int32_t (&all)[3]) : source_(source) {
+        if (offset < 0 || static_cast<size_t>(offset) > source.size()) return;
+        size_t end = source.size();
+        for (int32_t other : all)
+            if (other > offset && static_cast<size_t>(other) < end)
+                end = static_cast<size_t>(other);
+        pos_ = static_cast<size_t>(offset);
+        end_ = end;
+    }
+    size_t remaining() const { return end_ - pos_; }
+    // The next n bytes (fewer at the end) as a reader; valid until the next Take.
+    le::Reader Take(size_t n) {
+        std::span<const uint8_t> bytes = source_.Get(pos_, std::min(n, remaining()));
+        pos_ += bytes.size();
+        if (bytes.size() < n) pos_ = end_;  // nothing after a short read
+        return le::Reader(bytes);
+    }
+    // A leading count, or 0 when it is missing or negative.
+    size_t Count() {
+        le::Reader r = Take(4);
+        const int32_t n = r.I32();
+        return (r.ok() && n > 0) ? static_cast<size_t>(n) : 0;
+    }
+    // How many records of `size` bytes the section still holds, at most `count`.
+    size_t Available(size_t count, size_t size) const {
+        return std::min(count, remaining() / size);
+    }
+    // Hands up to `count` whole records to `take` (a reader positioned at each), reading them in
+    // pieces of about 64 kB; stops early when `take` answers false or the bytes end. The
+    // number of records handed over.
+    template <typename Take>
+    size_t ForEachRecord(size_t count, size_t size, Take&& take) {
+        count = Available(count, size);
+        const size_t perPiece = std::max<size_t>(1, 65536 / size);
+        size_t done = 0;
+        while (done < count) {
+            const size_t want = std::min(count - done, perPiece);
+            le::Reader r = this->Take(want * size);
+            const size_t got = r.remaining() / size;
+            for (size_t i = 0; i < got; ++i, ++done)
+                if (!take(r)) return done;
+            if (got < want) break;
+        }
+        return done;
+    }
 
-// A section's leading count, or 0 when it is missing or negative.
-size_t ReadCount(le::Reader& r) {
-    int32_t n = r.I32();
-    return (r.ok() && n > 0) ? static_cast<size_t>(n) : 0;
-}
+  private:
+    NativeSource& source_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+};
 
-// How many records of `size` bytes the reader can still deliver, at most `count`.
-size_t Available(const le::Reader& r, size_t count, size_t size) {
-    return std::min(count, r.remaining() / size);
-}
+namespace {
 
 TrackData ReadPoint(le::Reader& r, const Layout& layout) {
     TrackData p;
@@ -156,10 +227,13 @@ WaypointRecord ReadWaypointRecord(le::Reader& r, size_t size) {
     return w;
 }
 
-bool IsRegularFile(const char* path) {
-    struct stat st {};
-    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
+// Closes a file descriptor when it leaves scope.
+struct FileCloser {
+    int fd;
+    ~FileCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 }  // namespace
 
@@ -215,79 +289,97 @@ int PlorixFile::SaveFile(const char* path) const {
 
 int PlorixFile::LoadFile(const char* path) {
     if (!PLORIX_CHECK(path != nullptr)) return 0;
+    const FileCloser file{::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) return 0;
     // Only a plain file: a device or a pipe could block or never end.
-    if (!IsRegularFile(path)) return 0;
-    std::string data;
-    bool read = false;
-    if (!PLORIX_ALLOCATES("pFileImage", read = fileio::ReadWholeFile(path, data))) return 0;
-    if (!read) return 0;
-    return LoadBytes({reinterpret_cast<const uint8_t*>(data.data()), data.size()});
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return 0;
+    NativeSource source(file.fd, static_cast<size_t>(st.st_size));
+    return Load(source);
 }
 
 int PlorixFile::LoadBytes(std::span<const uint8_t> file) {
-    if (file.size() < kHeaderSize || std::memcmp(file.data(), kMagic, 6) != 0) return 0;
-    le::Reader header(file);
-    header.Skip(16);
+    NativeSource source(file);
+    return Load(source);
+}
+
+int PlorixFile::Load(NativeSource& source) {
+    le::Reader header(source.Get(0, kHeaderSize));
+    char magic[6];
+    header.Bytes(magic, sizeof magic);
+    header.Skip(10);
     const int32_t version = header.I32();
-    if (version == 1 || version > kVersion) return 0;
-    const int32_t trackOffset = header.I32();
-    const int32_t waypointOffset = header.I32();
-    const int32_t routeOffset = header.I32();
+    const int32_t offsets[3] = {header.I32(), header.I32(), header.I32()};
     header.Skip(72);
     const int32_t zone = header.I32();
+    if (!header.ok() || std::memcmp(magic, kMagic, 6) != 0) return 0;
+    if (version == 1 || version > kVersion) return 0;
     if (version >= 3) timeZone = zone;
 
-    const int32_t offsets[3] = {trackOffset, waypointOffset, routeOffset};
-    ReadTrackSection(SectionAt(file, trackOffset, offsets), trackOffset, version);
-    ReadWaypointSection(SectionAt(file, waypointOffset, offsets), waypointOffset, version);
-    ReadRouteSection(SectionAt(file, routeOffset, offsets), routeOffset, version);
+    if (offsets[0] != 0) {
+        NativeSection section(source, offsets[0], offsets);
+        ReadTrackSection(section, version);
+    }
+    if (offsets[1] != 0) {
+        NativeSection section(source, offsets[1], offsets);
+        ReadWaypointSection(section, version);
+    }
+    if (offsets[2] != 0) {
+        NativeSection section(source, offsets[2], offsets);
+        ReadRouteSection(section, version);
+    }
     return 1;
 }
 
-void PlorixFile::ReadTrackSection(std::span<const uint8_t> section, int32_t offset,
-                                  int32_t version) {
-    if (offset == 0) return;
-    const Layout layout = LayoutOf(version);
-    le::Reader r(section);
+// Appends up to `count` points to a track, as far as the section holds them.
+namespace {
 
+void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layout& layout) {
+    count = section.Available(count, layout.pointSize);
+    if (!PLORIX_ALLOCATES("pTrackHeader[t].pTrackData", h.pTrackData.reserve(count))) return;
+    section.ForEachRecord(count, layout.pointSize, [&](le::Reader& r) {
+        h.pTrackData.push_back(ReadPoint(r, layout));
+        return true;
+    });
+    h.dataCount = static_cast<int32_t>(h.pTrackData.size());
+}
+
+}  // namespace
+
+void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
+    const Layout layout = LayoutOf(version);
     if (layout.oneTrack) {
-        const size_t count = ReadCount(r);
+        const size_t count = section.Count();
         if (count > 0 && AddTrack(1)) {
-            const int t = trackCount - 1;
             TrackHeader& h = pTrackHeader.back();
             CopyText(h.name, "TRACK LOG");
+            le::Reader r = section.Take(4);
             h.segmentCount = r.I32();
-            if (!r.ok()) h.segmentCount = 0;
-            const size_t n = Available(r, count, layout.pointSize);
-            if (PLORIX_ALLOCATES("pTrackHeader[t].pTrackData", h.pTrackData.reserve(n))) {
-                for (size_t i = 0; i < n; ++i) h.pTrackData.push_back(ReadPoint(r, layout));
-            }
-            h.dataCount = static_cast<int32_t>(h.pTrackData.size());
-            CalcTrackDistance(t, 0);
+            ReadPoints(section, h, count, layout);
+            CalcTrackDistance(trackCount - 1, 0);
         }
     } else {
         // A track is appended once its header has arrived whole.
-        const size_t count = ReadCount(r);
-        for (size_t k = 0; k < count && r.Has(kTrackHeaderSize); ++k) {
+        const size_t count = section.Count();
+        for (size_t k = 0; k < count; ++k) {
+            le::Reader r = section.Take(kTrackHeaderSize);
             char name[sizeof TrackHeader::name];
             r.Text(name, sizeof name, sizeof name);
             const int32_t dataCount = r.I32();
             const int32_t segmentCount = r.I32();
-            if (!AddTrack(1)) break;
+            if (!r.ok() || !AddTrack(1)) break;
             TrackHeader& h = pTrackHeader.back();
             std::memcpy(h.name, name, sizeof name);
             h.segmentCount = segmentCount;
             // A negative count leaves no way to find the next track.
             if (dataCount < 0) break;
-            const size_t n = Available(r, static_cast<size_t>(dataCount), kPointSize);
-            if (!PLORIX_ALLOCATES("pTrackHeader[t].pTrackData", h.pTrackData.reserve(n))) break;
-            for (size_t i = 0; i < n; ++i) h.pTrackData.push_back(ReadPoint(r, layout));
-            h.dataCount = static_cast<int32_t>(n);
+            ReadPoints(section, h, static_cast<size_t>(dataCount), layout);
             // Version 6 stores the length of each step; the object keeps the running sum.
+            auto& points = h.pTrackData;
             if (version == 6)
-                for (size_t i = 1; i < n; ++i)
-                    h.pTrackData[i].distance += h.pTrackData[i - 1].distance;
-            if (n < static_cast<size_t>(dataCount)) break;  // the section ends inside the points
+                for (size_t i = 1; i < points.size(); ++i)
+                    points[i].distance += points[i - 1].distance;
+            if (points.size() < static_cast<size_t>(dataCount)) break;  // the bytes ran out
         }
     }
 
@@ -298,55 +390,51 @@ void PlorixFile::ReadTrackSection(std::span<const uint8_t> section, int32_t offs
     }
 }
 
-void PlorixFile::ReadWaypointSection(std::span<const uint8_t> section, int32_t offset,
-                                     int32_t version) {
-    if (offset == 0) return;
+void PlorixFile::ReadWaypointSection(NativeSection& section, int32_t version) {
     const Layout layout = LayoutOf(version);
-    le::Reader r(section);
-    const size_t n = Available(r, ReadCount(r), layout.waypointSize);
+    const size_t n = section.Available(section.Count(), layout.waypointSize);
     if (n == 0) return;
     const int first = AddWaypoint(static_cast<int>(n));
     if (first < 0) return;
-    for (size_t k = 0; k < n; ++k) {
+    int i = first;
+    const size_t done = section.ForEachRecord(n, layout.waypointSize, [&](le::Reader& r) {
         const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
         // Version 4 waypoints do not take their comment; older ones have none.
         const char* comment = layout.waypointSize >= 116 ? w.comment : "";
-        SetWaypoint(first + static_cast<int>(k), w.ID, comment, w.lat, w.lon, w.alt, w.rad, w.dst,
-                    w.smbl, w.dspl);
+        SetWaypoint(i++, w.ID, comment, w.lat, w.lon, w.alt, w.rad, w.dst, w.smbl, w.dspl);
+        return true;
+    });
+    // Records that could not be read after all (the file shrank) are not kept as zeros.
+    if (done < n) {
+        pWaypointData.resize(static_cast<size_t>(first) + done);
+        SyncWaypointCount();
     }
 }
 
-void PlorixFile::ReadRouteSection(std::span<const uint8_t> section, int32_t offset,
-                                  int32_t version) {
-    if (offset == 0) return;
+void PlorixFile::ReadRouteSection(NativeSection& section, int32_t version) {
     const Layout layout = LayoutOf(version);
-    le::Reader r(section);
-    const size_t count = Available(r, ReadCount(r), kRouteHeaderSize);
-    if (count == 0) return;
-
     std::vector<int32_t> waypointCounts;
-    waypointCounts.reserve(count);
     const int firstRoute = routeCount;
-    for (size_t k = 0; k < count; ++k) {
-        if (!AddRoute()) return;
+    section.ForEachRecord(section.Count(), kRouteHeaderSize, [&](le::Reader& r) {
         char name[65] = {};
-        waypointCounts.push_back(r.I32());
+        const int32_t count = r.I32();
         r.Text(name, sizeof name, 64);
         r.Skip(4);
+        if (!AddRoute()) return false;
+        waypointCounts.push_back(count);
         SetRouteName(routeCount - 1, name);
-    }
-    for (size_t k = 0; k < count; ++k) {
+        return true;
+    });
+    for (size_t k = 0; k < waypointCounts.size(); ++k) {
         const int route = firstRoute + static_cast<int>(k);
         const size_t wanted = waypointCounts[k] > 0 ? static_cast<size_t>(waypointCounts[k]) : 0;
-        const size_t n = Available(r, wanted, layout.waypointSize);
-        for (size_t i = 0; i < n; ++i) {
+        const size_t done = section.ForEachRecord(wanted, layout.waypointSize, [&](le::Reader& r) {
             const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
             // Route waypoints of version 4 do carry their comment; `rad` is never taken.
             const char* comment = layout.waypointSize >= 76 ? w.comment : "";
-            if (!InsertRouteWaypoint(route, 99999, w.ID, comment, w.lat, w.lon, w.alt, w.dst,
-                                     w.smbl, w.dspl))
-                return;
-        }
-        if (n < wanted) return;  // the file ends inside this route's waypoints
+            return InsertRouteWaypoint(route, 99999, w.ID, comment, w.lat, w.lon, w.alt, w.dst,
+                                       w.smbl, w.dspl) == 1;
+        });
+        if (done < wanted) return;  // the bytes end inside this route's waypoints
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -176,14 +177,27 @@ class NativeFile : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
     std::string Write(const char* name, const Bytes& bytes) const {
+        // A plain write: fixtures need no flush to disk.
         std::string p = Path(name);
-        EXPECT_TRUE(fileio::WriteFileReplacing(p, std::span<const uint8_t>(bytes)));
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(out.good());
         return p;
     }
     static Bytes Read(const std::string& path) {
         std::string s;
         EXPECT_TRUE(fileio::ReadWholeFile(path, s));
         return Bytes(s.begin(), s.end());
+    }
+    // Loads the bytes from memory and from a file on disk; both ways must agree.
+    PlorixFile LoadBoth(const Bytes& bytes, int expected = 1) const {
+        PlorixFile fromMemory, fromFile;
+        EXPECT_EQ(fromMemory.LoadBytes(bytes), expected);
+        const std::string p = Write("both.px2", bytes);
+        EXPECT_EQ(fromFile.LoadFile(p.c_str()), expected);
+        EXPECT_EQ(fromFile.SaveBytes(), fromMemory.SaveBytes());
+        return fromFile;
     }
     fs::path dir_;
 };
@@ -462,6 +476,27 @@ TEST_F(NativeFile, MissingWaypointSectionLoadsTheRest) {
     EXPECT_EQ(f.routeCount, 1);
 }
 
+// A file is read piece by piece; records across the pieces' borders arrive whole.
+TEST_F(NativeFile, LargeSectionsReadInPiecesAsFromMemory) {
+    std::vector<Pt> points;
+    for (int i = 0; i < 5000; ++i)
+        points.push_back({35 + i * 1e-4, 139, i, static_cast<int16_t>(1 + i / 1000), 1.0f * i});
+    std::vector<Wp> waypoints(1500, kWaypoint);
+    std::vector<Rt> routes(3, Rt{"R", std::vector<Wp>(700, kWaypoint)});
+    for (int version : {5, 8}) {
+        SCOPED_TRACE(version);
+        const Bytes file =
+            FileOf(version, 0, TrackSection(version, {{"BIG", 5, points}}),
+                   WaypointSection(version, waypoints), RouteSection(version, routes));
+        const PlorixFile f = LoadBoth(file);
+        ASSERT_EQ(f.GetTrackDataCount(0), 5000);
+        EXPECT_EQ(f.GetTrackTime(0, 4999), 4999 + 631065600);
+        EXPECT_EQ(f.waypointCount, 1500);
+        EXPECT_EQ(f.GetRouteWaypointCount(2), 700);
+        EXPECT_STREQ(f.GetRouteWaypointID(2, 699, nullptr, 0), "ABCDEFGH");
+    }
+}
+
 // ---- Damaged files ----
 
 TEST_F(NativeFile, EveryTruncationLoadsAPrefix) {
@@ -474,8 +509,14 @@ TEST_F(NativeFile, EveryTruncationLoadsAPrefix) {
         PlorixFile whole;
         ASSERT_EQ(whole.LoadBytes(file), 1);
         for (size_t n = 108; n < file.size(); ++n) {
+            SCOPED_TRACE(n);
+            // Every length from memory; every 16th also through a file on disk.
+            const Bytes cut(file.begin(), file.begin() + n);
             PlorixFile f;
-            ASSERT_EQ(f.LoadBytes(std::span(file.data(), n)), 1) << n;
+            if (n % 16 == 0)
+                f = LoadBoth(cut);
+            else
+                ASSERT_EQ(f.LoadBytes(cut), 1);
             EXPECT_LE(f.GetTrackDataCount(0) + f.GetTrackDataCount(1),
                       whole.GetTrackDataCount(0) + whole.GetTrackDataCount(1));
             EXPECT_LE(f.waypointCount, whole.waypointCount);
@@ -527,8 +568,7 @@ TEST_F(NativeFile, DamagedCountsAndOffsets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PlorixFile f;
-        ASSERT_EQ(f.LoadBytes(c.bytes), 1);
+        const PlorixFile f = LoadBoth(c.bytes);
         EXPECT_EQ(f.trackCount, c.tracks);
         EXPECT_EQ(f.GetTrackDataCount(0), c.points0);
         EXPECT_EQ(f.GetTrackDataCount(1), c.points1);
