@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ struct PartCase {
     int points;
     std::vector<int> firstPoints, lastPoints, labels;
 };
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << c.points << " points";
+}
 
 class MapServerLegParts : public MapServerTest, public ::testing::WithParamInterface<PartCase> {};
 
@@ -145,6 +149,9 @@ struct ParseCase {
     std::optional<std::string> position;
     std::string label;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapServerParse : public ::testing::TestWithParam<ParseCase> {};
 

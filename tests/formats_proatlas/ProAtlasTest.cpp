@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ struct TrackLineCase {
     double lat, lon;
     int64_t utc;  // seconds since 1970, or -1 for a point without a recorded time
 };
+void PrintTo(const TrackLineCase& c, std::ostream* os) {
+    *os << c.line;
+}
 
 class ProAtlasTrackLine : public ProAtlasTest,
                           public ::testing::WithParamInterface<TrackLineCase> {};
@@ -121,10 +125,7 @@ TEST_P(ProAtlasTrackLine, ReadsDateTimeAndPosition) {
     EXPECT_NEAR(lat, c.lat, 1e-9);
     EXPECT_NEAR(lon, c.lon, 1e-9);
     const int64_t stored = int64_t{d.GetTrackTime(0, 0)} - PlorixFile::kGarminEpoch;
-    if (c.utc < 0)
-        EXPECT_EQ(stored, 0);
-    else
-        EXPECT_EQ(stored + PlorixFile::kGarminEpoch, c.utc);
+    EXPECT_EQ(stored, c.utc < 0 ? 0 : c.utc - PlorixFile::kGarminEpoch);
 }
 
 // Local times in Japan (UTC + 9 hours).
@@ -167,6 +168,9 @@ struct MalformedCase {
     int result;
     int points;  // -1: no track is added
 };
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProAtlasMalformed : public ProAtlasTest,
                           public ::testing::WithParamInterface<MalformedCase> {};
@@ -205,6 +209,9 @@ struct WaypointLineCase {
     const char* comment;
     double lat, lon;
 };
+void PrintTo(const WaypointLineCase& c, std::ostream* os) {
+    *os << c.line;
+}
 
 class ProAtlasWaypointLine : public ProAtlasTest,
                              public ::testing::WithParamInterface<WaypointLineCase> {};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ struct LegCase {
     std::vector<int> stored;
     int segmentCount;
 };
+void PrintTo(const LegCase& c, std::ostream* os) {
+    *os << c.fileLegs.size() << " legs";
+}
 
 class TextLegNumbers : public TextFormatTest, public ::testing::WithParamInterface<LegCase> {};
 
@@ -202,6 +206,9 @@ struct WaypointLineCase {
     double alt;
     short rad;
 };
+void PrintTo(const WaypointLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextWaypointLine : public TextFormatTest,
                          public ::testing::WithParamInterface<WaypointLineCase> {};
