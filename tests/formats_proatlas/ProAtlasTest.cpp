@@ -82,10 +82,10 @@ TEST_F(ProAtlasTest, GoldenTrackLogReadsBackAsOneTrackOfOneLeg) {
         EXPECT_NEAR(lon, lons[i], kHundredthSecond) << i;
         EXPECT_EQ(alt, 0);
     }
-    EXPECT_EQ(d.GetTrackTime(0, 0) - PlorixFile::kGarminEpoch, sample::kApril2003);
-    EXPECT_EQ(d.GetTrackTime(0, 2) - PlorixFile::kGarminEpoch, sample::kJanuary2040);
+    EXPECT_EQ(sample::StoredTime(d, 0, 0), sample::kApril2003);
+    EXPECT_EQ(sample::StoredTime(d, 0, 2), sample::kJanuary2040);
     // Points written without a time come back with the consecutive seconds they were given.
-    EXPECT_EQ(d.GetTrackTime(0, 3) - d.GetTrackTime(0, 1), 2);
+    EXPECT_EQ(sample::StoredTime(d, 0, 3) - sample::StoredTime(d, 0, 1), 2);
     EXPECT_GT(d.GetTrackDistance(0, 0, 3), 0);
 }
 
@@ -124,7 +124,7 @@ TEST_P(ProAtlasTrackLine, ReadsDateTimeAndPosition) {
     d.GetTrackPosition(0, 0, &lat, &lon, &alt);
     EXPECT_NEAR(lat, c.lat, 1e-9);
     EXPECT_NEAR(lon, c.lon, 1e-9);
-    const int64_t stored = int64_t{d.GetTrackTime(0, 0)} - PlorixFile::kGarminEpoch;
+    const int64_t stored = sample::StoredTime(d, 0, 0);
     EXPECT_EQ(stored, c.utc < 0 ? 0 : c.utc - PlorixFile::kGarminEpoch);
 }
 

@@ -110,8 +110,7 @@ TEST_F(TextFormatTest, TracksRoundTripWithLegsAndTimesInAnyZone) {
         EXPECT_EQ(d.GetTrackSegmentDataCount(0, 2), 1);
         EXPECT_EQ(d.GetTrackSegmentDataCount(0, 3), 1);
         const int want[] = {sample::kApril2003, 0, sample::kJanuary2040, 0};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(d.GetTrackTime(0, i) - PlorixFile::kGarminEpoch, want[i]) << zone;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(sample::StoredTime(d, 0, i), want[i]) << zone;
         double lat = 0, lon = 0, alt = 0;
         d.GetTrackPosition(0, 3, &lat, &lon, &alt);
         EXPECT_DOUBLE_EQ(lat, 1.5);
