@@ -9,9 +9,9 @@
 #include "CommonLib/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
+#include "formats/DateText.h"
 #include "formats/LineImport.h"
 #include "formats/TrackLegs.h"
-#include "platform/TimeZone.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ constexpr int64_t kCalendarCycle = int64_t{10227} * 86400;
 
 struct LocalTime {
     short year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    bool operator==(const LocalTime&) const = default;
 };
 
 // Calendar fields of seconds since 1970 without any zone shift. TimeToSystemTime takes 32 bits;
@@ -46,41 +45,20 @@ LocalTime FieldsOf(int64_t t) {
     return f;
 }
 
-// Seconds since 1970 of a calendar time, counted without any zone: SystemTimeToTime adds the
-// system's bias, which comes off again so that the data's own offset applies instead. The
-// years 1970 to 2069 of this format fit 32 unsigned bits.
-int64_t SecondsOf(const LocalTime& f) {
-    SYSTEMTIME st;
-    st.wYear = static_cast<uint16_t>(f.year);
-    st.wMonth = static_cast<uint16_t>(f.month);
-    st.wDay = static_cast<uint16_t>(f.day);
-    st.wHour = static_cast<uint16_t>(f.hour);
-    st.wMinute = static_cast<uint16_t>(f.minute);
-    st.wSecond = static_cast<uint16_t>(f.second);
-    const auto withBias = static_cast<uint32_t>(PlorixFile::SystemTimeToTime(&st));
-    return withBias - static_cast<uint32_t>(timezone_bias::StandardBiasSeconds());
-}
-
 // "yy/mm/dd" and "hh:mm:ss" in the data's zone as a point's time; 0 (no recorded time) for a
 // date or time that does not exist.
 int32_t PointTime(std::string_view date, std::string_view time, int32_t timeZone) {
     using lineimport::NumberAt;
     const int yy = NumberAt(date, 0);
     if (yy < 0 || yy > 99) return 0;
-    LocalTime f;
-    f.year = static_cast<short>(yy + 1900 < 1970 ? yy + 2000 : yy + 1900);
+    const int year = yy + 1900 < 1970 ? yy + 2000 : yy + 1900;
     const int month = NumberAt(date, 3), day = NumberAt(date, 6);
     const int hour = NumberAt(time, 0), minute = NumberAt(time, 3), second = NumberAt(time, 6);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+    if (!datetext::IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59 || second < 0 || second > 59)
         return 0;
-    f.month = static_cast<short>(month);
-    f.day = static_cast<short>(day);
-    f.hour = static_cast<short>(hour);
-    f.minute = static_cast<short>(minute);
-    f.second = static_cast<short>(second);
-    const int64_t local = SecondsOf(f);
-    if (!(FieldsOf(local) == f)) return 0;  // a day the month does not have
+    const int64_t local =
+        datetext::DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return lineimport::GarminTimeOf(local + timeZone);
 }
 
