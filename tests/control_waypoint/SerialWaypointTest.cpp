@@ -142,3 +142,39 @@ TEST(SerialWaypointFaults, HangUpKeepsTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Japanese receiver (charset kind 2): its katakana idents come in as code page 932 and go
+// back through the upload table, which knows only some of them.
+TEST(SerialKatakana, IdentsBothWays) {
+    sim::Model model = sim::MakeModel(105, "GPS12XLJ", 103);
+    sim::GarminSimulator sim;
+    sim.SetProduct(model.product);
+    auto feature = std::make_shared<sim::WaypointFeature>(model.types);
+    sim::SimWaypoint w;
+    w.ident = "\x41\x42\x53\xA0";  // katakana MU ME, the digit 1, a byte past the table
+    w.comment = "KANA";
+    feature->Set({w});
+    sim.AddFeature(feature);
+    sim.AttachAsComPort(kComPort);
+    RecordingEvents events;
+    ZubData data(&events);
+    data.linkTimeouts = FastTimeouts();
+    ASSERT_TRUE(data.SetProductID(105));
+    ASSERT_EQ(data.DownloadWaypoint(PortSettings{kComPort}), 1);
+    ASSERT_EQ(data.waypoints.size(), 1u);
+    EXPECT_STREQ(data.waypoints[0].ident,
+                 "\xD1\xD2"
+                 "1   ");
+    EXPECT_STREQ(data.waypoints[0].comment, ("KANA" + std::string(36, ' ')).c_str());
+
+    feature->Set({});
+    ASSERT_EQ(data.UploadWaypoint(PortSettings{kComPort}), 1);
+    ASSERT_TRUE(feature->WaitForUploads(1));
+    ASSERT_EQ(feature->Get().size(), 1u);
+    // MU and ME and the digit 1 go back as they came; the spaces stay spaces.
+    EXPECT_EQ(feature->Get()[0].ident, "\x41\x42\x53");
+}
+
+}  // namespace
