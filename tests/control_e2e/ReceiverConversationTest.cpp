@@ -118,6 +118,9 @@ struct Family {
     sim::Model (*model)();
     bool newer;
 };
+void PrintTo(const Family& f, std::ostream* os) {
+    *os << (f.newer ? "newer" : "older");
+}
 
 class ReceiverConversation : public ::testing::TestWithParam<Family> {
   protected:

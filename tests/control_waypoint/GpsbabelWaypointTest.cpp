@@ -51,10 +51,17 @@ std::vector<sim::SimWaypoint> SampleWaypoints() {
     return out;
 }
 
-class GpsbabelWaypoints : public ::testing::TestWithParam<sim::Model (*)()> {
+struct Receiver {
+    sim::Model (*make)();
+};
+void PrintTo(const Receiver& r, std::ostream* os) {
+    *os << r.make().product.description;
+}
+
+class GpsbabelWaypoints : public ::testing::TestWithParam<Receiver> {
   protected:
     void SetUp() override {
-        model = GetParam()();
+        model = GetParam().make();
         sim.SetProduct(model.product);
         waypoints = std::make_shared<sim::WaypointFeature>(model.types);
         sim.AddFeature(waypoints);
@@ -125,8 +132,9 @@ TEST_P(GpsbabelWaypoints, DownloadAndUploadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NewerReceivers, GpsbabelWaypoints,
-                         ::testing::Values(&sim::ETrex, &sim::Gps76), [](const auto& info) {
-                             return "D" + std::to_string(info.param().types.waypoint);
+                         ::testing::Values(Receiver{&sim::ETrex}, Receiver{&sim::Gps76}),
+                         [](const auto& info) {
+                             return "D" + std::to_string(info.param.make().types.waypoint);
                          });
 
 }  // namespace

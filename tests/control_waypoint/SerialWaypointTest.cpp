@@ -18,6 +18,9 @@ struct Layout {
     sim::Model (*model)();
     int32_t type;
 };
+void PrintTo(const Layout& l, std::ostream* os) {
+    *os << l.type;
+}
 
 sim::Model Gps38() {
     return sim::MakeModel(41, "GPS38", 100);
