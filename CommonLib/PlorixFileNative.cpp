@@ -14,7 +14,7 @@
 #include <string>
 
 #include "CommonLib/ByteOrder.h"
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/InternalCheck.h"
 #include "CommonLib/PlorixFile.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 
 namespace KML {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "CommonLib/AngleUnit.h"
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/TrackLegs.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CommonLib/AngleUnit.h"
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/LineImport.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 
 namespace registry {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/PlorixFile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CommonLib/ByteOrder.h"
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/PlorixFile.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "control/DatumTable.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "Gpsdecode.h"
 #include "NmeaTestSupport.h"
 #include "control/ZubData.h"

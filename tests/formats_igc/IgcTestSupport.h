@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/PlorixFile.h"
 #include "tests/support/TempFolder.h"
 

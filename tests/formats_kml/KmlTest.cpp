@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/Kml.h"

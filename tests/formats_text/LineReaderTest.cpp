@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "formats/vxtxtfile.h"
 #include "platform/MessageBox.h"
 

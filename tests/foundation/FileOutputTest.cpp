@@ -1,4 +1,4 @@
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

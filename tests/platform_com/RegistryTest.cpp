@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "platform/ComServer.h"
 #include "platform/Registry.h"
 #include "tests/platform_com/TempConfig.h"

@@ -1,6 +1,6 @@
 #include "tests/support/GpxRead.h"
 
-#include "CommonLib/FileOutput.h"
+#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 
 namespace gpx {
