@@ -157,7 +157,9 @@ bool SerialDeviceLink::WritePacketAcked(std::span<uint8_t> frame, PacketSlot& re
                 if (!data.empty() && data[0] == id) return true;
                 continue;  // a late ACK of an earlier packet: wait for ours
             }
-            break;  // a NAK or another packet: send again
+            if (FrameId(reply) == Pid_Nak_Byte) break;  // send again
+            // Another packet: a receiver still sending (the abort command meets the packet
+            // under way). Our ACK may follow it; a silence sends again.
         }
     }
     return false;

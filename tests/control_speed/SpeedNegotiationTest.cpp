@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 
 #include "CommonLib/ByteOrder.h"
 #include "control/ZubData.h"
@@ -16,6 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 using sim::Frame;
 
+// The receiver's pause to change its rate, shortened; long enough that a busy machine's
+// simulator has taken the host's last byte at the old rate before the host switches.
+constexpr auto kSwitchPause = 150ms;
+
 class SpeedTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -23,7 +28,7 @@ class SpeedTest : public ::testing::Test {
         receiver.AddFeature(speed);
         receiver.AddFeature(tracks);
         zub.linkTimeouts = FastTimeouts();
-        zub.speedSwitchDelay = 20ms;
+        zub.speedSwitchDelay = kSwitchPause;
         // An eTrex after identification: capability types known, speed change allowed.
         ASSERT_TRUE(zub.SetProductID(130));
         zub.capWaypointType = 4108;
@@ -55,6 +60,16 @@ class SpeedTest : public ::testing::Test {
 
 const Frame kTrackCommand = {0x10, 0x0A, 0x02, 0x06, 0x00, 0xEE, 0x10, 0x03};
 
+// The receiver files a reset after acknowledging it: wait until it has.
+bool ResetsReach(const sim::SimSpeed& speed, int count) {
+    for (auto until = std::chrono::steady_clock::now() + 2s;
+         std::chrono::steady_clock::now() < until;) {
+        if (speed.Resets() >= count) return true;
+        std::this_thread::yield();
+    }
+    return speed.Resets() >= count;
+}
+
 }  // namespace
 
 TEST_F(SpeedTest, NegotiatedDownloadRunsAtTheNewRateAndGoesBack) {
@@ -64,7 +79,7 @@ TEST_F(SpeedTest, NegotiatedDownloadRunsAtTheNewRateAndGoesBack) {
     EXPECT_EQ(events.speeds, (std::vector<int32_t>{38400, 9600}));
     EXPECT_EQ(speed->Requests(), (std::vector<uint32_t>{38400}));
     EXPECT_EQ(speed->Checks(), 2);
-    EXPECT_EQ(speed->Resets(), 1);  // heard at 38400, or it would not count
+    EXPECT_TRUE(ResetsReach(*speed, 1));  // heard at 38400, or it would not count
     EXPECT_EQ(receiver.BaudRate(), 9600u);
     std::vector<Frame> packets = HostPackets();
     ASSERT_EQ(packets.size(), 6u);
@@ -169,7 +184,7 @@ TEST_F(SpeedTest, FailedConfirmationSendsTheResetAtTheNewRate) {
     port.baudRate = 9600;
     EXPECT_EQ(zub.NegotiateSpeed(port), 9600);
     EXPECT_TRUE(events.speeds.empty());
-    EXPECT_EQ(speed->Resets(), 1);  // heard at 57600
+    EXPECT_TRUE(ResetsReach(*speed, 1));  // heard at 57600
     EXPECT_EQ(receiver.BaudRate(), 9600u);
     // The transfer then runs at 9600 and works.
     speed->SetMissChecks(false);
@@ -194,7 +209,7 @@ TEST_F(SpeedTest, UploadAtARaisedRateEndsWithTheReset) {
     EXPECT_EQ(zub.UploadTrack(port), 0);
     EXPECT_EQ(tracks->UploadEnd(), std::optional<uint16_t>(34));
     EXPECT_EQ(events.speeds, (std::vector<int32_t>{115200, 9600}));
-    EXPECT_EQ(speed->Resets(), 1);
+    EXPECT_TRUE(ResetsReach(*speed, 1));
 }
 
 TEST_F(SpeedTest, CancelDuringNegotiationIsNotLost) {
@@ -209,7 +224,7 @@ TEST_F(SpeedTest, CancelDuringNegotiationIsNotLost) {
     ZubData z(&cancelling);
     cancelling.zub = &z;
     z.linkTimeouts = FastTimeouts();
-    z.speedSwitchDelay = 20ms;
+    z.speedSwitchDelay = kSwitchPause;
     ASSERT_TRUE(z.SetProductID(130));
     z.capWaypointType = 4108;
     z.capRouteHeaderType = 4202;
@@ -217,10 +232,13 @@ TEST_F(SpeedTest, CancelDuringNegotiationIsNotLost) {
     z.AbortTransfer();  // an earlier Cancel does not stop this transfer
     EXPECT_EQ(z.DownloadTrack(port), 0);
     EXPECT_EQ(cancelling.speeds, (std::vector<int32_t>{38400, 9600}));
+    // The transfer began, saw the Cancel and sent the abort command, then the reset.
+    const Frame abortCommand = {0x10, 0x0A, 0x02, 0x00, 0x00, 0xF4, 0x10, 0x03};
+    const Frame reset = {0x10, 0x2D, 0x02, 0x0C, 0x00, 0xC5, 0x10, 0x03};
+    ASSERT_TRUE(receiver.WaitForHostFrame(reset, 2s));
     std::vector<Frame> packets = HostPackets();
     ASSERT_GE(packets.size(), 2u);
-    // The transfer began, saw the Cancel and sent the abort command, then the reset.
-    EXPECT_EQ(packets[packets.size() - 2], (Frame{0x10, 0x0A, 0x02, 0x00, 0x00, 0xF4, 0x10, 0x03}));
-    EXPECT_EQ(packets.back()[1], Pid_Speed_Reset);
+    EXPECT_EQ(packets[packets.size() - 2], abortCommand);
+    EXPECT_EQ(packets.back(), reset);
     EXPECT_TRUE(z.tracks.empty());
 }

@@ -234,11 +234,10 @@ TEST_F(TrackTransferTest, AbortMidDownloadSendsTheAbortCommand) {
     EXPECT_EQ(z.DownloadTrack(port), 0);
     EXPECT_EQ(z.tracks.size(), 1u);
     EXPECT_STREQ(z.tracks[0].name, "KEEP");
-    ASSERT_TRUE(receiver.WaitForHostFrames(1, 1s));
-    EXPECT_FALSE(HostFramesWithId(Pid_Command_Data).empty());
-    EXPECT_EQ(HostFramesWithId(Pid_Command_Data).back(),
-              (Frame{0x10, 0x0A, 0x02, 0x00, 0x00, 0xF4, 0x10, 0x03}));
-    EXPECT_TRUE(receiver.Aborted() || true);
+    // The abort command went out, and the receiver stopped sending.
+    const Frame abortCommand = {0x10, 0x0A, 0x02, 0x00, 0x00, 0xF4, 0x10, 0x03};
+    EXPECT_TRUE(receiver.WaitForHostFrame(abortCommand, 2s));
+    EXPECT_EQ(cancelling.receiving, (std::vector<std::pair<int32_t, int32_t>>{{0, 41}, {10, 41}}));
     // The abort flag is cleared by the next transfer.
     EXPECT_EQ(z.abortFlag.load(), 1);
     tracks->SetTracks({MakeTrack("T", 1, 3, 5.0)});

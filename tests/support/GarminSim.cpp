@@ -115,6 +115,14 @@ bool GarminSimulator::WaitForHostFrames(size_t count, std::chrono::milliseconds 
     return hostFrameArrived_.wait_for(lock, timeout, [&] { return hostFrames_.size() >= count; });
 }
 
+bool GarminSimulator::WaitForHostFrame(const Frame& frame,
+                                       std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return hostFrameArrived_.wait_for(lock, timeout, [&] {
+        return std::find(hostFrames_.begin(), hostFrames_.end(), frame) != hostFrames_.end();
+    });
+}
+
 uint32_t GarminSimulator::HostLineSpeed() const {
     uint32_t baud = 0;
     serial::GetLineSpeed(slave_, baud);
@@ -206,6 +214,7 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
             continue;
         }
         hostBytes_ += static_cast<uint64_t>(got);
+        wireMicros_ += static_cast<uint64_t>(got) * 10'000'000ull / std::max<uint32_t>(baud_, 1);
         pendingInput_.assign(buffer, buffer + got);
         pendingLineSpeed_ = HostLineSpeed();
         pendingPos_ = 0;
@@ -222,14 +231,15 @@ void GarminSimulator::WriteLine(const std::vector<uint8_t>& bytes) {
         paced = paced_;
     }
     sentBytes_ += bytes.size();
+    wireMicros_ += bytes.size() * 10'000'000ull / std::max<uint32_t>(own, 1);
     size_t done = 0;
     Clock::time_point start = std::max(Clock::now(), lineFreeAt_);
     while (done < bytes.size()) {
         size_t chunk = bytes.size() - done;
         if (paced) {
-            // Each byte leaves once the line has carried the ones before it.
-            size_t perMs = std::max<size_t>(1, own / 10000);
-            chunk = std::min(chunk, perMs);
+            // A piece leaves once the line has carried it: no byte reaches the host before its
+            // time on the line. Pieces of 4 ms keep the sleeps few.
+            chunk = std::min(chunk, std::max<size_t>(1, own / 2500));
             std::this_thread::sleep_until(start + WireTime(done + chunk, own));
         }
         ssize_t n = write(master_, bytes.data() + done, chunk);

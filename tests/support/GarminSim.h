@@ -111,11 +111,16 @@ class GarminSimulator {
     // Every good frame the host sent, ACKs included, in order.
     std::vector<Frame> HostFrames() const;
     void ClearHostFrames();
+    // Waits until the host has sent this frame (at any time so far).
+    bool WaitForHostFrame(const Frame& frame, std::chrono::milliseconds timeout) const;
     // Waits until the host has sent `count` frames in all.
     bool WaitForHostFrames(size_t count, std::chrono::milliseconds timeout) const;
     // Bytes the host wrote, on the line, in all.
     uint64_t HostBytes() const { return hostBytes_; }
     uint64_t SentBytes() const { return sentBytes_; }
+    // The time all bytes of both directions took on the line at the rates they went at: the
+    // least any exchange can take.
+    double WireSeconds() const { return wireMicros_ / 1e6; }
 
     // For features, on the simulator's thread: sends a data packet and waits for the host's ACK
     // of it, sending again after a NAK or a silence. False when the host gave up or sent an
@@ -170,6 +175,7 @@ class GarminSimulator {
     bool aborted_ = false;
     std::atomic<uint64_t> hostBytes_{0};
     std::atomic<uint64_t> sentBytes_{0};
+    std::atomic<uint64_t> wireMicros_{0};
 };
 
 // The u16 at the start of a frame's data (0 when it is shorter).

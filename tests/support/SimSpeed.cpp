@@ -64,11 +64,9 @@ bool SimSpeed::OnCommand(GarminSimulator& sim, uint16_t command) {
 
 bool SimSpeed::OnPacket(GarminSimulator& sim, const Frame& frame) {
     if (frame[1] == Pid_Speed_Reset) {
-        {
-            std::lock_guard lock(mutex_);
-            ++resets_;
-        }
         sim.SetBaudRate(9600);  // the ACK went out at the old rate already
+        std::lock_guard lock(mutex_);
+        ++resets_;
         return true;
     }
     if (frame[1] != Pid_Speed_Request) return false;
