@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "CommonLib/FileOutput.h"
 #include "control/ZubData.h"
 #include "tests/support/GarminSim.h"
 #include "tests/support/GpxRead.h"
