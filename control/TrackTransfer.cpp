@@ -1,3 +1,5 @@
+#include "control/TrackTransfer.h"
+
 #include <algorithm>
 #include <new>
 
@@ -47,6 +49,8 @@ bool DecodeTracks(ZubData& zub, std::span<const PacketSlot> packets, std::vector
     }
     return true;
 }
+
+}  // namespace
 
 int32_t ReceiveTracks(ZubData& zub, DeviceLink& link) {
     PacketSlot slot{};
@@ -153,8 +157,6 @@ int32_t SendTracks(ZubData& zub, DeviceLink& link) {
     const bool closed = link.WritePacketAcked(done, slot);
     return allSent && closed ? 1 : 0;
 }
-
-}  // namespace
 
 int32_t ZubData::DownloadTrack(const PortSettings& port) {
     return RunTransfer(*this, port,

@@ -11,6 +11,7 @@
 #include "tests/support/GarminSim.h"
 #include "tests/support/GpxRead.h"
 #include "tests/support/PeerTool.h"
+#include "tests/support/SimSpeed.h"
 #include "tests/support/SimTestSupport.h"
 #include "tests/support/SimTracks.h"
 
@@ -168,4 +169,45 @@ TEST_F(GpsbabelTracks, UploadIsFiledAsTheControlWouldSendIt) {
             }
         }
     }
+}
+
+TEST_F(GpsbabelTracks, RateChangeAgreesWithTheControls) {
+    auto speed = std::make_shared<sim::SimSpeed>();
+    receiver.AddFeature(speed);
+    tracks->SetTracks(SampleTracks());
+    // gpsbabel asks for 38400, checks it twice, downloads at 38400 and asks for 9600 again;
+    // the receiver hears nothing at a rate it is not at, so the download proves the switch.
+    const std::string file = (dir / "fast.gpx").string();
+    ToolRun down = Gpsbabel(
+        {"-t", "-i", "garmin,baud=38400", "-f", receiver.SlavePath(), "-o", "gpx", "-F", file});
+    ASSERT_EQ(down.exitCode, 0) << down.output;
+    gpx::File got;
+    ASSERT_TRUE(gpx::Read(file, got));
+    ASSERT_EQ(got.tracks.size(), 2u);
+    EXPECT_EQ(got.tracks[1].segments.size(), 2u);
+    EXPECT_EQ(speed->Requests(), (std::vector<uint32_t>{38400, 9600}));
+    EXPECT_EQ(speed->Checks(), 4);
+    std::vector<sim::Frame> peer;
+    for (const sim::Frame& f : receiver.HostFrames())
+        if (f[1] == Pid_Speed_Request ||
+            (f[1] == Pid_Command_Data && sim::FrameWord(f) == Cmnd_Speed_Check))
+            peer.push_back(f);
+
+    // The control's own request and checks are the same bytes.
+    receiver.ClearHostFrames();
+    zub.capWaypointType = 4108;
+    zub.capRouteHeaderType = 4202;
+    zub.speedSwitchDelay = 150ms;
+    zub.SetLimitSpeed(38400);
+    speed->SetRates({9600, 38400});
+    ASSERT_EQ(zub.DownloadTrack(PortSettings{}), 1);
+    std::vector<sim::Frame> ours;
+    for (const sim::Frame& f : receiver.HostFrames())
+        if (f[1] == Pid_Speed_Request ||
+            (f[1] == Pid_Command_Data && sim::FrameWord(f) == Cmnd_Speed_Check))
+            ours.push_back(f);
+    ASSERT_EQ(ours.size(), 3u);
+    ASSERT_GE(peer.size(), 3u);
+    EXPECT_EQ(std::vector<sim::Frame>(peer.begin(), peer.begin() + 3), ours);
+    EXPECT_EQ(zub.tracks.size(), 2u);
 }

@@ -184,8 +184,12 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
                 continue;
             }
             if (status != FrameDecoder::Status::Frame) continue;
+            // A frame sent at another rate than the receiver's arrives garbled. ACKs are spared:
+            // a pty cannot tell the rate a byte was sent at, and a host that switches right
+            // after acknowledging the rate change has sent that ACK at the old rate.
             uint32_t host = pendingLineSpeed_, own = baud_;
-            if (host < own * 0.96 || host > own * 1.04) continue;  // garbled at the wrong rate
+            if (decoder_.frame()[1] != Pid_Ack_Byte && (host < own * 0.96 || host > own * 1.04))
+                continue;
             bool paced;
             {
                 std::lock_guard lock(mutex_);
