@@ -95,6 +95,10 @@ void GarminSimulator::SetPacing(bool paced) {
 
 void GarminSimulator::SetBaudRate(uint32_t baud) {
     baud_ = baud;
+    nextBaud_ = 0;
+}
+void GarminSimulator::ExpectRateChange(uint32_t baud) {
+    nextBaud_ = baud;
 }
 uint32_t GarminSimulator::BaudRate() const {
     return baud_;
@@ -187,9 +191,13 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
             // A frame sent at another rate than the receiver's arrives garbled. ACKs are spared:
             // a pty cannot tell the rate a byte was sent at, and a host that switches right
             // after acknowledging the rate change has sent that ACK at the old rate.
-            uint32_t host = pendingLineSpeed_, own = baud_;
-            if (decoder_.frame()[1] != Pid_Ack_Byte && (host < own * 0.96 || host > own * 1.04))
+            uint32_t host = pendingLineSpeed_, own = baud_, next = nextBaud_;
+            auto at = [host](uint32_t rate) { return host > rate * 0.96 && host < rate * 1.04; };
+            if (next && at(next)) {
+                SetBaudRate(next);
+            } else if (decoder_.frame()[1] != Pid_Ack_Byte && !at(own)) {
                 continue;
+            }
             bool paced;
             {
                 std::lock_guard lock(mutex_);

@@ -107,6 +107,9 @@ class GarminSimulator {
     // The rate the receiver listens at; a host whose line runs at another rate is not heard.
     void SetBaudRate(uint32_t baud);
     uint32_t BaudRate() const;
+    // The receiver has agreed to move to `baud`: until it has, a frame at that rate is heard
+    // too (and completes the move), however late the simulator's thread sees the host switch.
+    void ExpectRateChange(uint32_t baud);
 
     // Every good frame the host sent, ACKs included, in order.
     std::vector<Frame> HostFrames() const;
@@ -162,6 +165,7 @@ class GarminSimulator {
     std::vector<Frame> hostFrames_;
     bool paced_ = false;
     std::atomic<uint32_t> baud_{9600};
+    std::atomic<uint32_t> nextBaud_{0};
 
     // Simulator thread only.
     FrameDecoder decoder_;

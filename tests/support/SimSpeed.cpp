@@ -84,8 +84,9 @@ bool SimSpeed::OnPacket(GarminSimulator& sim, const Frame& frame) {
     std::vector<uint8_t> data;
     le::Writer(data).U32(answer);
     // The receiver switches once the host has acknowledged its answer.
-    if (sim.SendAcked(MakeFrame(id, data)) && id == Pid_Speed_Accept && !stay)
-        sim.SetBaudRate(answer);
+    const bool moves = id == Pid_Speed_Accept && !stay;
+    if (moves) sim.ExpectRateChange(answer);
+    if (sim.SendAcked(MakeFrame(id, data)) && moves) sim.SetBaudRate(answer);
     return true;
 }
 
