@@ -10,12 +10,15 @@
 #include "tests/support/SimSpeed.h"
 #include "tests/support/SimTracks.h"
 
+// range(0): the speed limit; 0 runs at 9600 without pacing, which leaves the cost of the
+// pty round trips and of both sides' code alone.
 static void BM_TrackDownloadPaced(benchmark::State& state) {
-    const auto limit = static_cast<int32_t>(state.range(0));
+    const bool paced = state.range(0) != 0;
+    const auto limit = paced ? static_cast<int32_t>(state.range(0)) : 9600;
     const auto points = static_cast<size_t>(state.range(1));
     sim::GarminSimulator receiver;
     receiver.AttachAsComPort(1);
-    receiver.SetPacing(true);
+    receiver.SetPacing(paced);
     auto tracks = std::make_shared<sim::SimTracks>();
     receiver.AddFeature(tracks);
     receiver.AddFeature(std::make_shared<sim::SimSpeed>());
@@ -51,9 +54,11 @@ static void BM_TrackDownloadPaced(benchmark::State& state) {
     }
     state.counters["wire_s"] = wire / static_cast<double>(state.iterations());
     state.counters["bytes"] = rawBytes / static_cast<double>(state.iterations());
-    state.counters["x_wire_minimum"] = elapsed / wire;
+    if (paced) state.counters["x_wire_minimum"] = elapsed / wire;
+    state.counters["ms_per_point"] = elapsed * 1000 / static_cast<double>(points);
 }
 BENCHMARK(BM_TrackDownloadPaced)
+    ->Args({0, 10000})
     ->Args({115200, 10000})
     ->Args({9600, 1000})
     ->Args({9600, 10000})

@@ -34,6 +34,14 @@ Clock::duration WireTime(size_t bytes, uint32_t baud) {
         std::chrono::duration<double>(bytes * 10.0 / baud));
 }
 
+// Pacing to the line's time: a plain sleep wakes up to a tenth of a millisecond late, as much
+// as a whole frame takes at 115200 baud, so the last stretch is waited out awake.
+void SleepUntil(Clock::time_point due) {
+    constexpr auto kAwake = 300us;
+    if (due - Clock::now() > kAwake) std::this_thread::sleep_until(due - kAwake);
+    while (Clock::now() < due) std::this_thread::yield();
+}
+
 }  // namespace
 
 uint16_t FrameWord(const Frame& frame) {
@@ -203,7 +211,7 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
                 std::lock_guard lock(mutex_);
                 paced = paced_;
             }
-            if (paced) std::this_thread::sleep_until(frameStart_ + WireTime(frameWireBytes_, own));
+            if (paced) SleepUntil(frameStart_ + WireTime(frameWireBytes_, own));
             frame.assign(decoder_.frame().begin(), decoder_.frame().begin() + decoder_.length());
             {
                 std::lock_guard lock(mutex_);
@@ -252,7 +260,7 @@ void GarminSimulator::WriteLine(const std::vector<uint8_t>& bytes) {
             // A piece leaves once the line has carried it: no byte reaches the host before its
             // time on the line. Pieces of 4 ms keep the sleeps few.
             chunk = std::min(chunk, std::max<size_t>(1, own / 2500));
-            std::this_thread::sleep_until(start + WireTime(done + chunk, own));
+            SleepUntil(start + WireTime(done + chunk, own));
         }
         ssize_t n = write(master_, bytes.data() + done, chunk);
         if (n > 0) {
