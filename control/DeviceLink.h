@@ -52,6 +52,5 @@ class DeviceLink {
     virtual bool ReadPacketAcked(PacketSlot& frame) = 0;
 };
 
-// The link for a port number: below 1 the USB link, otherwise the serial port COMn. Null when
-// this build has no link of that kind.
+// The link for a port number, closed: below 1 the USB link, otherwise the serial port COMn.
 std::unique_ptr<DeviceLink> CreateDeviceLink(int32_t port, const LinkOptions& options);
