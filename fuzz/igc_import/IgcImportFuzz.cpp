@@ -1,7 +1,6 @@
 // Arbitrary bytes as an IGC file: nothing may crash, overrun or hang; every point imported lies
 // on the globe with a time the data can give back and a leg within the track's leg count; and
 // what is imported survives an export and a second import.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -10,36 +9,12 @@
 
 #include "CommonLib/PlorixFile.h"
 #include "formats/Igc.h"
+#include "fuzz/support/ImportFuzz.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
-void Require(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-// A file in memory, reachable by a path.
-class MemoryFile {
-  public:
-    explicit MemoryFile(const std::string& bytes) : fd_(memfd_create("igc", 0)) {
-        size_t done = 0;
-        while (fd_ >= 0 && done < bytes.size()) {
-            ssize_t w = write(fd_, bytes.data() + done, bytes.size() - done);
-            if (w <= 0) break;
-            done += static_cast<size_t>(w);
-        }
-    }
-    ~MemoryFile() {
-        if (fd_ >= 0) close(fd_);
-    }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    bool ok() const { return fd_ >= 0; }
-    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-  private:
-    int fd_;
-};
+using importfuzz::Require;
 
 void CheckTrack(const PlorixFile& data, int t) {
     int lastLeg = 1;
@@ -74,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end + 1;
     }
 
-    MemoryFile file(bytes);
+    importfuzz::MemoryFile file(data, size);
     if (!file.ok()) return 0;
     PlorixFile imported;
     if (!imported.ImportIgc(file.path().c_str(), 1)) {
