@@ -218,15 +218,10 @@ TEST_F(TrackTransferTest, DownloadBrokenOffLeavesTheStore) {
 TEST_F(TrackTransferTest, AbortMidDownloadSendsTheAbortCommand) {
     tracks->SetTracks({MakeTrack("T", 1, 40, 5.0)});
     FillStore();
-    struct AbortAt10 : RecordingEvents {
-        ZubData* zub = nullptr;
-        void Receiving(int32_t n, int32_t total) override {
-            RecordingEvents::Receiving(n, total);
-            if (n == 10) zub->AbortTransfer();
-        }
-    } cancelling;
+    RecordingEvents cancelling;
     ZubData z(&cancelling);
-    cancelling.zub = &z;
+    cancelling.cancel = &z;
+    cancelling.abortAt = 10;
     z.linkTimeouts = FastTimeouts();
     z.tracks = zub.tracks;
     ASSERT_TRUE(z.SetProductID(130));
@@ -241,7 +236,7 @@ TEST_F(TrackTransferTest, AbortMidDownloadSendsTheAbortCommand) {
     // The abort flag is cleared by the next transfer.
     EXPECT_EQ(z.abortFlag.load(), 1);
     tracks->SetTracks({MakeTrack("T", 1, 3, 5.0)});
-    cancelling.zub = nullptr;
+    cancelling.cancel = nullptr;
     EXPECT_EQ(z.DownloadTrack(port), 1);
     EXPECT_EQ(z.abortFlag.load(), 0);
 }
@@ -328,15 +323,10 @@ TEST_F(TrackTransferTest, RefusedOrAbortedUploadFailsButStillCloses) {
         EXPECT_EQ(store->UploadEnd(), std::optional<uint16_t>(34));
         EXPECT_TRUE(store->UploadPackets().empty());
     }
-    struct AbortAt11 : RecordingEvents {
-        ZubData* zub = nullptr;
-        void Receiving(int32_t n, int32_t total) override {
-            RecordingEvents::Receiving(n, total);
-            if (n == 11) zub->AbortTransfer();
-        }
-    } cancelling;
+    RecordingEvents cancelling;
     ZubData z(&cancelling);
-    cancelling.zub = &z;
+    cancelling.cancel = &z;
+    cancelling.abortAt = 11;
     z.linkTimeouts = FastTimeouts();
     z.tracks = zub.tracks;
     ASSERT_TRUE(z.SetProductID(130));

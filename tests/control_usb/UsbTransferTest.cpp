@@ -18,17 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using Ids = std::vector<uint8_t>;
 
-// Progress events; the abort button is pressed once `abortAt` packets are in.
-class Events : public RecordedEvents {
-  public:
-    void Receiving(int32_t n, int32_t total) override {
-        RecordedEvents::Receiving(n, total);
-        if (abortAt > 0 && n >= abortAt && data) data->AbortTransfer();
-    }
-    int32_t abortAt = 0;
-    ZubData* data = nullptr;
-};
-
 class UsbTransfer : public ::testing::Test {
   protected:
     UsbTransfer() {
@@ -36,7 +25,7 @@ class UsbTransfer : public ::testing::Test {
         data.linkTimeouts.byteTimeout = 5ms;
         data.linkTimeouts.callDeadline = 100ms;
         data.usbDriver = [this] { return device.MakeDriver(); };
-        events.data = &data;
+        events.cancel = &data;
         usb.commPort = 0;
     }
 
@@ -72,7 +61,7 @@ class UsbTransfer : public ::testing::Test {
 
     SimUsbDevice device;
     SimUsbReceiver receiver{device};
-    Events events;
+    RecordingEvents events;
     ZubData data{&events};
     PortSettings usb;
 };

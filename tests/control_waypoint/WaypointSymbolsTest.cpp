@@ -6,6 +6,7 @@
 
 #include "control/WaypointSymbols.h"
 #include "control/ZubData.h"
+#include "tests/support/RecordingEvents.h"
 
 namespace {
 
@@ -123,16 +124,9 @@ TEST(WaypointSymbols, EveryNameAndCodeRoundTrips) {
 
 namespace {
 
-class NoEvents : public ZubEvents {
-  public:
-    void Receiving(int32_t, int32_t) override {}
-    void NMEAReceived(int16_t, double, double, double, int32_t, double, int16_t) override {}
-    void ChangeTransferSpeed(int32_t) override {}
-};
-
 // The control's look-ups follow the selected model's waypoint type.
 TEST(ZubDataSymbols, FollowTheModel) {
-    NoEvents events;
+    RecordingEvents events;
     ZubData data(&events);  // "GPS III Plus": 4104
     EXPECT_EQ(data.GetWaypointSymbolCount(), 126);
     EXPECT_STREQ(data.GetWaypointSymbolName(0), "Airport");

@@ -4,12 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "control/ZubData.h"
 #include "control/ZubEvents.h"
 
 class RecordingEvents : public ZubEvents {
   public:
     void Receiving(int32_t nReceived, int32_t nTotal) override {
         receiving.emplace_back(nReceived, nTotal);
+        // The user presses Cancel once the progress count reaches `abortAt`.
+        if (cancel && abortAt >= 0 && nReceived >= abortAt) cancel->AbortTransfer();
     }
     void NMEAReceived(int16_t, double, double, double, int32_t, double, int16_t) override {
         ++nmea;
@@ -19,4 +22,6 @@ class RecordingEvents : public ZubEvents {
     std::vector<std::pair<int32_t, int32_t>> receiving;
     std::vector<int32_t> speeds;
     int nmea = 0;
+    ZubData* cancel = nullptr;
+    int32_t abortAt = -1;
 };

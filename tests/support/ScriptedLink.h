@@ -71,6 +71,3 @@ class ScriptedLink : public DeviceLink {
     size_t reads = 0;
     bool opened = false;
 };
-
-// The event recorder under the name the first protocol tests used.
-using RecordedEvents = RecordingEvents;
