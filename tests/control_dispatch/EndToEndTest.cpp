@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/ZelnikHost.h"
+#include "app/host/ZelnikHost.h"
 #include "tests/platform_com/TempConfig.h"
 #include "tests/support/SimModels.h"
 #include "tests/support/SimSpeed.h"

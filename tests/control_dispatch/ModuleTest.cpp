@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ZelnikHost.h"
+#include "app/host/ZelnikHost.h"
 #include "control/ZelnikIds.h"
 #include "platform/ComServer.h"
 #include "tests/platform_com/TempConfig.h"

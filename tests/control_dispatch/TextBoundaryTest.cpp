@@ -2,7 +2,7 @@
 // the store's fields on character boundaries; a null BSTR is the empty text.
 #include <gtest/gtest.h>
 
-#include "app/ZelnikHost.h"
+#include "app/host/ZelnikHost.h"
 #include "control/ZelnikCtrl.h"
 #include "control/ZelnikIds.h"
 #include "platform/CodePage.h"

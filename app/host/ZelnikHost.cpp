@@ -1,4 +1,4 @@
-#include "app/ZelnikHost.h"
+#include "app/host/ZelnikHost.h"
 
 #include <atomic>
 #include <new>
