@@ -1,0 +1,7 @@
+#include "app/ui/NumericLocale.h"
+
+#include <clocale>
+
+void RestoreNumericLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+}
