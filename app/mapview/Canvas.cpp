@@ -177,7 +177,7 @@ void Canvas::StrokeSegment(QPainter& painter, QPointF from, QPointF to) const {
     const QRectF box(-margin, -margin, Width() + 2 * margin, Height() + 2 * margin);
     if (!ClipSegment(from, to, box)) return;
     // Whole pixel coordinates name pixels, so the line runs through pixel centres.
-    painter.drawLine(from + QPointF(0.5, 0.5), to + QPointF(0.5, 0.5));
+    painter.drawLine(from, to);
 }
 
 void Canvas::LineTo(double x, double y) {

@@ -73,6 +73,9 @@ class Map {
     int32_t ZoomLevel() const { return zoom_; }
     // 2^|level| (1 at level 0).
     static int64_t ScaleOf(int32_t level);
+    // The picture size at a level from the size at level 0 (multiplied by the scale above 0,
+    // divided by it with integer division at 0 and below); false when it breaks the limits.
+    static bool SizeAtLevel(int64_t width, int64_t height, int32_t level, QSize& out);
 
     // Colour -1 restores the colour saved by the last call with a colour, with width 1 and a
     // solid line (nothing when none was saved); another colour saves the pen's colour first.
@@ -115,8 +118,6 @@ class Map {
 
     static Kind KindOf(const QString& name);
     bool Fail(const QString& why);
-    // The picture size at a level from the level-0 size; false when it breaks the limits.
-    static bool SizeAtLevel(int64_t width, int64_t height, int32_t level, QSize& out);
     bool ShowBase(const QImage& base);
     bool BuildBitmapBase(int32_t level);
     bool BuildTiledBase(int32_t level);
