@@ -1,0 +1,332 @@
+#include "app/mapview/Canvas.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/ui/ColorRef.h"
+
+namespace {
+
+bool IsFinite(QPointF p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+Qt::PenStyle QtPenStyle(PenStyle style) {
+    switch (style) {
+        case PenStyle::Dash:
+            return Qt::DashLine;
+        case PenStyle::Dot:
+            return Qt::DotLine;
+        case PenStyle::DashDot:
+            return Qt::DashDotLine;
+        case PenStyle::DashDotDot:
+            return Qt::DashDotDotLine;
+        case PenStyle::Clear:
+            return Qt::NoPen;
+        case PenStyle::Solid:
+        case PenStyle::InsideFrame:
+            break;
+    }
+    return Qt::SolidLine;
+}
+
+QPen QtPen(const CanvasPen& pen) {
+    QPen q(ColorFromRef(pen.color));
+    q.setStyle(QtPenStyle(pen.style));
+    if (pen.width > 1) {
+        q.setWidth(pen.width);
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+    } else {
+        q.setWidth(0);  // cosmetic: one pixel
+        q.setCapStyle(Qt::FlatCap);
+    }
+    return q;
+}
+
+QBrush QtBrush(const CanvasBrush& brush) {
+    if (brush.style == BrushStyle::Clear) return Qt::NoBrush;
+    return QBrush(ColorFromRef(brush.color));
+}
+
+// Cuts the segment a-b to the rectangle (Liang-Barsky); false when nothing of it is inside.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                         box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    const QPointF start = a;
+    if (t1 < 1.0) b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    if (t0 > 0.0) a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    return true;
+}
+
+// A rectangle from TRect-style edges, normalised; right and bottom excluded.
+QRectF EdgeRect(double left, double top, double right, double bottom) {
+    return QRectF(QPointF(std::min(left, right), std::min(top, bottom)),
+                  QPointF(std::max(left, right), std::max(top, bottom)));
+}
+
+bool FiniteEdges(double left, double top, double right, double bottom) {
+    return std::isfinite(left) && std::isfinite(top) && std::isfinite(right) &&
+           std::isfinite(bottom);
+}
+
+// Rectangles and pictures far outside the image are cut to a margin around it first, so the
+// painter never meets coordinates its rasteriser cannot hold.
+QRectF CutToArea(const QRectF& r, const QRectF& area) {
+    return r.intersected(area);
+}
+
+}  // namespace
+
+PenStyle PenStyleFromNumber(int32_t number) {
+    if (number < 0 || number > static_cast<int32_t>(PenStyle::InsideFrame)) return PenStyle::Solid;
+    return static_cast<PenStyle>(number);
+}
+
+int32_t CanvasFont::Size(int dpi) const {
+    const int32_t h = height == 0 ? -12 : height;
+    return static_cast<int32_t>(std::lround(-static_cast<double>(h) * 72.0 / dpi));
+}
+
+void CanvasFont::SetSize(int32_t points, int dpi) {
+    height = -static_cast<int32_t>(std::lround(static_cast<double>(points) * dpi / 72.0));
+}
+
+QFont CanvasFont::ToQFont() const {
+    QFont f = QGuiApplication::font();
+    if (!name.isEmpty()) f.setFamily(name);
+    const int32_t h = height == 0 ? -12 : height;
+    // A positive height includes the internal leading, which is about a fifth of the cell.
+    const int pixels = h < 0 ? -h : std::max(1, static_cast<int>(std::lround(h * 0.8)));
+    f.setPixelSize(std::max(1, pixels));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+// The painter of an open Batch, or one of its own for a single call.
+class Canvas::Painting {
+  public:
+    explicit Painting(const Canvas& canvas) {
+        if (canvas.batchPainter_) {
+            painter_ = canvas.batchPainter_.get();
+        } else if (canvas.image_ && !canvas.image_->isNull()) {
+            own_ = std::make_unique<QPainter>(canvas.image_);
+            painter_ = own_.get();
+        }
+    }
+    explicit operator bool() const { return painter_ && painter_->isActive(); }
+    QPainter& operator*() const { return *painter_; }
+    QPainter* operator->() const { return painter_; }
+
+  private:
+    std::unique_ptr<QPainter> own_;
+    QPainter* painter_ = nullptr;
+};
+
+Canvas::Canvas(QImage* image) : image_(image) {}
+
+Canvas::~Canvas() = default;
+
+void Canvas::SetImage(QImage* image) {
+    image_ = image;
+}
+
+int Canvas::Width() const {
+    return image_ ? image_->width() : 0;
+}
+
+int Canvas::Height() const {
+    return image_ ? image_->height() : 0;
+}
+
+void Canvas::MoveTo(double x, double y) {
+    penPos_ = QPointF(x, y);
+}
+
+void Canvas::StrokeSegment(QPainter& painter, QPointF from, QPointF to) const {
+    if (!IsFinite(from) || !IsFinite(to)) return;
+    const double margin = std::max(2, Pen.width) + 2.0;
+    const QRectF box(-margin, -margin, Width() + 2 * margin, Height() + 2 * margin);
+    if (!ClipSegment(from, to, box)) return;
+    // Whole pixel coordinates name pixels, so the line runs through pixel centres.
+    painter.drawLine(from, to);
+}
+
+void Canvas::LineTo(double x, double y) {
+    const QPointF to(x, y);
+    if (Painting p{*this}) {
+        p->setPen(QtPen(Pen));
+        StrokeSegment(*p, penPos_, to);
+    }
+    penPos_ = to;
+}
+
+void Canvas::Polyline(std::span<const QPointF> points) {
+    if (points.size() < 2) return;
+    Painting p{*this};
+    if (!p) return;
+    p->setPen(QtPen(Pen));
+    for (size_t i = 1; i < points.size(); ++i) StrokeSegment(*p, points[i - 1], points[i]);
+}
+
+void Canvas::Polygon(std::span<const QPointF> points) {
+    if (points.empty()) return;
+    if (!std::all_of(points.begin(), points.end(), IsFinite)) return;
+    Painting p{*this};
+    if (!p) return;
+    // A polygon is clipped as an area; Qt's path clipper handles any double range.
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(points.size()));
+    for (QPointF pt : points) poly << pt + QPointF(0.5, 0.5);
+    p->setPen(QtPen(Pen));
+    p->setBrush(QtBrush(Brush));
+    p->setClipRect(QRectF(0, 0, Width(), Height()));
+    p->drawPolygon(poly);
+    p->setClipping(false);
+}
+
+void Canvas::Rectangle(double left, double top, double right, double bottom) {
+    if (!FiniteEdges(left, top, right, bottom)) return;
+    Painting p{*this};
+    if (!p) return;
+    const QRectF r = EdgeRect(left, top, right, bottom);
+    const double margin = std::max(2, Pen.width) + 2.0;
+    const QRectF area(-margin, -margin, Width() + 2 * margin, Height() + 2 * margin);
+    const QRectF cut = CutToArea(r, area);
+    if (cut.isEmpty()) return;
+    if (Brush.style == BrushStyle::Solid) p->fillRect(cut, ColorFromRef(Brush.color));
+    if (Pen.style == PenStyle::Clear) return;
+    p->setPen(QtPen(Pen));
+    p->setBrush(Qt::NoBrush);
+    // The outline runs on the outermost pixels; an edge cut away by the margin lies off the image.
+    p->drawRect(cut.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void Canvas::FillRect(double left, double top, double right, double bottom) {
+    if (!FiniteEdges(left, top, right, bottom)) return;
+    Painting p{*this};
+    if (!p) return;
+    const QRectF cut =
+        CutToArea(EdgeRect(left, top, right, bottom), QRectF(0, 0, Width(), Height()));
+    if (!cut.isEmpty()) p->fillRect(cut, ColorFromRef(Brush.color));
+}
+
+void Canvas::FrameRect(double left, double top, double right, double bottom) {
+    if (!FiniteEdges(left, top, right, bottom)) return;
+    const QRectF r = EdgeRect(left, top, right, bottom);
+    if (r.width() < 1 || r.height() < 1) return;
+    // Four one-pixel bands, each cut to the image by FillRect.
+    FillRect(r.left(), r.top(), r.right(), r.top() + 1);
+    FillRect(r.left(), r.bottom() - 1, r.right(), r.bottom());
+    FillRect(r.left(), r.top(), r.left() + 1, r.bottom());
+    FillRect(r.right() - 1, r.top(), r.right(), r.bottom());
+}
+
+void Canvas::Ellipse(double left, double top, double right, double bottom) {
+    if (!FiniteEdges(left, top, right, bottom)) return;
+    const QRectF r = EdgeRect(left, top, right, bottom);
+    const double limit = 4.0 * (std::max(Width(), Height()) + 16);
+    // An ellipse larger than this around the image is not drawn: it could only show as an arc.
+    if (!QRectF(-limit, -limit, 2 * limit, 2 * limit).contains(r)) return;
+    Painting p{*this};
+    if (!p) return;
+    p->setPen(QtPen(Pen));
+    p->setBrush(QtBrush(Brush));
+    p->drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+QSize Canvas::TextExtent(const QString& text) const {
+    const QFontMetrics metrics(Font.ToQFont());
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+void Canvas::TextOut(double x, double y, const QString& text) {
+    const QSize extent = TextExtent(text);
+    if (std::isfinite(x) && std::isfinite(y)) {
+        const QRectF box(x, y, extent.width(), extent.height());
+        const bool visible = box.intersects(QRectF(0, 0, Width(), Height()));
+        Painting p{*this};
+        if (p && visible) {
+            if (Brush.style == BrushStyle::Solid) p->fillRect(box, ColorFromRef(Brush.color));
+            const QFont font = Font.ToQFont();
+            p->setFont(font);
+            p->setPen(ColorFromRef(Font.color));
+            p->drawText(QPointF(x, y + QFontMetrics(font).ascent()), text);
+        }
+    }
+    penPos_ = QPointF(x + extent.width(), y);
+}
+
+void Canvas::Draw(double x, double y, const QImage& picture) {
+    StretchDraw(x, y, x + picture.width(), y + picture.height(), picture);
+}
+
+void Canvas::StretchDraw(double left, double top, double right, double bottom,
+                         const QImage& picture) {
+    if (picture.isNull() || !FiniteEdges(left, top, right, bottom)) return;
+    const QRectF target = EdgeRect(left, top, right, bottom);
+    const QRectF shown = target.intersected(QRectF(0, 0, Width(), Height()));
+    if (shown.isEmpty()) return;
+    Painting p{*this};
+    if (!p) return;
+    // Only the part that lands on the image is handed over, in the picture's own pixels.
+    const double sx = picture.width() / target.width();
+    const double sy = picture.height() / target.height();
+    const QRectF source((shown.left() - target.left()) * sx, (shown.top() - target.top()) * sy,
+                        shown.width() * sx, shown.height() * sy);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->drawImage(shown, picture, source);
+}
+
+uint32_t Canvas::Pixel(int x, int y) const {
+    if (!image_ || !image_->valid(x, y)) return 0xFFFFFFFF;
+    return RefFromColor(image_->pixelColor(x, y));
+}
+
+void Canvas::SetPixel(int x, int y, uint32_t color) {
+    if (!image_ || !image_->valid(x, y) || batchPainter_) {
+        // With a Batch open the painter owns the pixels; go through it.
+        if (Painting p{*this}; p && image_ && image_->valid(x, y))
+            p->fillRect(QRect(x, y, 1, 1), ColorFromRef(color));
+        return;
+    }
+    image_->setPixelColor(x, y, ColorFromRef(color));
+}
+
+Canvas::Batch::Batch(Canvas& canvas) : canvas_(canvas), owner_(false) {
+    if (canvas_.batchPainter_ || !canvas_.image_ || canvas_.image_->isNull()) return;
+    canvas_.batchPainter_ = std::make_unique<QPainter>(canvas_.image_);
+    owner_ = true;
+}
+
+Canvas::Batch::~Batch() {
+    if (owner_) canvas_.batchPainter_.reset();
+}

@@ -1,0 +1,31 @@
+// The tiled map: a folder of tiles "0.bmp", "1.bmp", ... in row order, described by the eleven
+// lines of "mapinfo.dat" (signature, version, kind, tiles across and down, north, west, south,
+// east, tile width and height).
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+struct TileSet {
+    int32_t across = 0;
+    int32_t down = 0;
+    double north = 0, west = 0, south = 0, east = 0;
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+
+    int32_t Count() const { return across * down; }
+    bool operator==(const TileSet&) const = default;
+};
+
+// Reads the text of "mapinfo.dat". Refuses (false, `why` set) a file of fewer than eleven lines,
+// a wrong signature, a version above "101", the kind "2bp", counts or tile sizes below 1, a
+// mosaic over Map's limits at level 0, and bounds that are not a box.
+bool ParseMapInfo(std::string_view text, TileSet& out, QString& why);
+
+// The picture size of the whole mosaic at a zoom level (integer products first, then the
+// division by the scale when reducing).
+QSize TiledSize(const TileSet& tiles, int32_t level);
+// Where tile n (row n / across, column n % across) is stretched at a zoom level.
+QRect TileRect(const TileSet& tiles, int32_t n, int32_t level);
