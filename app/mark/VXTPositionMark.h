@@ -35,14 +35,16 @@ class VXTPositionMark {
     // Frame n of a mark (the preferences dialog shows frame 0), or a null image when there is none.
     static QImage LoadFrame(std::string_view name, int n, const QString& folder = kResourceFolder);
 
-    // image: the window's picture (not owned; it must outlive the mark, or the window must not
-    // call Draw or Erase after replacing it without ResetForRedraw). A name without frames
-    // (also "") gives a mark that never draws. folder is for tests; the program uses the default.
+    // image: the window's picture, a 32-bit one (RGB32 or ARGB32; not owned; it must outlive the
+    // mark, or the window must not call Draw or Erase after replacing it without ResetForRedraw). A
+    // name without frames (also "") gives a mark that never draws. folder is for tests; the program
+    // uses the default.
     VXTPositionMark(QImage* image, std::string name, const QString& folder = kResourceFolder);
     VXTPositionMark(const VXTPositionMark&) = delete;
     VXTPositionMark& operator=(const VXTPositionMark&) = delete;
 
-    // Moves the mark to image pixel (x, y); heading in whole degrees clockwise from north.
+    // Moves the mark to image pixel (x, y); heading in whole degrees clockwise from north. An
+    // image of another depth is left alone.
     void Draw(int32_t x, int32_t y, int32_t heading);
     // Takes the mark off the image; nothing when it is not drawn.
     void Erase();
