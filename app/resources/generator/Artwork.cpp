@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kMark = 31;
 constexpr double kMid = 15.5;  // centre line of a 31-pixel mark
-constexpr double kPi = 3.14159265358979323846;
 
 Pt Turned(Pt centre, double length, double degrees) {
     const double a = degrees * kPi / 180;

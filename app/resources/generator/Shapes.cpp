@@ -7,7 +7,6 @@
 namespace artwork {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kSamples = 4;
 
 std::vector<bool> Coverage(const IndexedPicture& picture, const Shape& shape) {

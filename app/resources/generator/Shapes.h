@@ -11,6 +11,8 @@
 
 namespace artwork {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 struct Pt {
     double x = 0;
     double y = 0;
