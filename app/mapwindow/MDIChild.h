@@ -1,0 +1,156 @@
+// TMDIChild: the map window. One MDI child of the main frame that owns one set of GPS data
+// (FData), one map view (FMap) and one position mark (FPositionMark) from creation to
+// destruction, and shows the data as vectors over a calibrated map or a latitude/longitude grid.
+//
+// One class in several files by role:
+//   MDIChild.cpp          creation, menus, closing, resize, paint, activation
+//   MDIChildDraw.cpp      RedrawMap and the drawing routines, replay, live position, extent
+//   MDIChildFile.cpp      open, save, new, import, export, create route
+//   MDIChildGps.cpp       download, upload and their completions
+//   MDIChildCommands.cpp  view and edit commands, mouse
+//   MDIChildPrint.cpp     printing
+// Everything here runs on the UI thread; other threads post to it (see the frame).
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class Map;
+class MapImageView;
+class PlorixFile;
+class VXTPositionMark;
+
+class TMDIChild : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TMDIChild(QWidget* parent = nullptr);
+    ~TMDIChild() override;
+
+    // ---- Fields other forms use directly ----
+    bool FModified = false;
+    bool FBusy = false;
+    int FRouteIndex = -1;
+    std::unique_ptr<VXTPositionMark> FPositionMark;
+    std::unique_ptr<PlorixFile> FData;
+    double FProfileSpan = 0.0;
+    std::unique_ptr<Map> FMap;
+
+    // ---- Components ----
+    QScrollArea* scrollArea = nullptr;  // the window's scroll bars over MapImage
+    MapImageView* MapImage = nullptr;   // shows FMap's picture, reports mouse presses
+    QProgressBar* pbAltitude = nullptr;
+    QLabel* stAltMax = nullptr;
+    QLabel* stAltMin = nullptr;
+    QLabel* stAltitude = nullptr;
+
+    // Menus: File is group 0 (replaces the frame's File), Edit, View and GPS are group 1.
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuGPS = nullptr;
+    QMenu* mnuImport = nullptr;
+    QMenu* mnuExport = nullptr;
+    QAction* mnuFileNewItem = nullptr;
+    QAction* mnuOpenMap = nullptr;
+    QAction* mnuReopenMap = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuImportTrack = nullptr;
+    QAction* mnuImportWaypoint = nullptr;
+    QAction* mnuImportRoute = nullptr;
+    QAction* mnuExportTrack = nullptr;
+    QAction* mnuExportWaypoint = nullptr;
+    QAction* mnuExportRoute = nullptr;
+    QAction* mnuSaveMap = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFileExitItem = nullptr;
+    QAction* mnuEditTrack = nullptr;
+    QAction* mnuEditWaypoint = nullptr;
+    QAction* mnuEditRoute = nullptr;
+    QAction* mnuCreateRoute = nullptr;
+    QAction* mnuCalMap = nullptr;
+    QAction* mnuViewAltitude = nullptr;
+    QAction* mnuViewTrace = nullptr;
+    QAction* mnuViewAltBar = nullptr;
+    QAction* mnuViewAltOverlap = nullptr;
+    QAction* mnuVIewZoomIn = nullptr;
+    QAction* mnuViewZoomOut = nullptr;
+    QAction* mnuViewRefresh = nullptr;
+    QAction* mnuGPSDownload = nullptr;
+    QAction* mnuGPSUpload = nullptr;
+    QAction* mnuGPSNMEANavigation = nullptr;
+
+    // ---- Window life (MDIChild.cpp) ----
+    // Answers whether the window may close now; asks "Discard changing?" when modified.
+    bool FormCloseQuery();
+    void FormResize();
+    void FormActivate();
+    void MainMenu1Change();
+    void RecreatePositionMark();
+    void LayoutAltitudeBar();
+
+    // ---- Drawing (MDIChildDraw.cpp) ----
+    void RedrawMap();
+    void DrawGrid();
+    void DrawTracks();
+    void DrawWaypoints();
+    void DrawRoutes();
+    void DrawAltitudeOverlay();
+    bool ProfileToPixel(double distance, double altitude, int& x, int& y) const;
+    bool TraceStep(int n);
+    bool ShowPosition(double latitude, double longitude, double altitude, int16_t heading);
+    void HidePosition();
+    void ScrollIntoView(int x, int y);
+    void ShowMapExtent();
+
+    // ---- File commands (MDIChildFile.cpp) ----
+    void mnuOpenClick();
+    void mnuSaveAsClick();
+    void mnuFileNewItemClick();
+    void mnuImportTrackClick(QAction* sender);
+    void mnuExportTrackClick(QAction* sender);
+    void mnuCreateRouteClick();
+
+    // ---- GPS (MDIChildGps.cpp) ----
+    void mnuGPSDownloadClick();
+    void mnuGPSUploadClick();
+    // Run on the UI thread (the frame posts them there).
+    void DownloadFinished(bool success);
+    void UploadFinished(bool success);
+
+    // ---- View and edit commands, mouse (MDIChildCommands.cpp) ----
+    void MapImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MapImageMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void MapImageMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void mnuVIewZoomInClick();
+    void mnuViewZoomOutClick();
+    void mnuViewRefreshClick();
+    void mnuOpenMapClick();
+    void mnuReopenMapClick();
+    void mnuSaveMapClick();
+    void mnuFileExitItemClick();
+    void mnuEditWaypointClick();
+    void mnuEditTrackClick();
+    void mnuEditRouteClick();
+    void mnuCalMapClick();
+    void mnuViewAltitudeClick();
+    void mnuViewTraceClick();
+    void mnuViewAltBarClick();
+    void mnuViewAltOverlapClick();
+    void mnuGPSNMEANavigationClick();
+
+    // ---- Printing (MDIChildPrint.cpp) ----
+    void mnuFilePrintClick();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
