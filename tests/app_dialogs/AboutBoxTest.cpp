@@ -9,8 +9,8 @@
 #include "app/dialogs/AboutBox.h"
 #include "app/host/ZelnikHost.h"
 #include "control/ZelnikCtrl.h"
-#include "tests/app_dialogs/ScopedLanguage.h"
 #include "tests/support/form/DialogRunner.h"
+#include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 
 namespace {

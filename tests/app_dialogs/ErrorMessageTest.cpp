@@ -7,9 +7,9 @@
 
 #include "app/dialogs/ErrorMessage.h"
 #include "app/dialogs/MessageForm.h"
-#include "tests/app_dialogs/ScopedLanguage.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/RecordingMessageSink.h"
+#include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 
 namespace {
