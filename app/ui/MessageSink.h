@@ -24,7 +24,7 @@ struct Message {
     // The error code of ShowErrorMessage; 0 for every other message.
     int errorCode = 0;
     // A window of the program's own that shows this message (the red error form); when empty
-    // the default sink shows a standard message box.
+    // the default sink shows a standard message box. Valid only while ShowMessage runs.
     std::function<MessageAnswer()> present;
 };
 

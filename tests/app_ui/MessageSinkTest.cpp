@@ -119,6 +119,16 @@ TEST(DialogRunner, AnswersAWindowOpenedByAnAnswer) {
     EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
+// A form shown again at once (the same object) is the next window, not the answered one.
+TEST(DialogRunner, AnswersTheSameDialogShownTwiceInARow) {
+    QDialog dialog;
+    AnswerNextModal(PressKey(Qt::Key_Escape));
+    AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+}
+
 TEST(DialogRunner, AnAnswerWithoutWindowFailsInsteadOfWaiting) {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -21,6 +21,13 @@ struct Pending {
     QDeadlineTimer deadline;  // runs from the moment the answer reaches the front
 };
 
+// Forgets the answered window as soon as it hides: the same dialog object may be shown again
+// at once, and is then the next window.
+class HideWatcher : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 struct Runner {
     std::deque<Pending> pending;
     // The window answered last, until it closes: it is not "the next" window, and it must
@@ -28,11 +35,20 @@ struct Runner {
     QPointer<QWidget> answered;
     QDeadlineTimer answeredDeadline;
     QPointer<QTimer> timer;
+    HideWatcher watcher;
 };
 
 Runner& State() {
     static Runner runner;
     return runner;
+}
+
+bool HideWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        watched->removeEventFilter(this);
+        if (State().answered == watched) State().answered = nullptr;
+    }
+    return false;
 }
 
 void CloseStuck(QWidget* modal) {
@@ -57,7 +73,9 @@ void Poll() {
         if (modal && modal != r.answered && modal->isVisible()) {
             Pending next = std::move(r.pending.front());
             r.pending.pop_front();
+            if (r.answered) r.answered->removeEventFilter(&r.watcher);
             r.answered = modal;
+            modal->installEventFilter(&r.watcher);
             r.answeredDeadline = QDeadlineTimer(next.timeoutMs);
             if (!r.pending.empty())
                 r.pending.front().deadline = QDeadlineTimer(r.pending.front().timeoutMs);

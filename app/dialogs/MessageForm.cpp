@@ -1,0 +1,56 @@
+#include "app/dialogs/MessageForm.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+TfrmMessage* frmMessage = nullptr;
+
+namespace {
+
+// Client area of the 409 x 156 window.
+constexpr QSize kClient(401, 129);
+
+// The gothic face of Japanese systems first, then the one of our test command.
+QFont GothicFont(int pixels) {
+    QFont font;
+    font.setFamilies({"MS PGothic", "IPAPGothic", "IPAGothic"});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+}  // namespace
+
+TfrmMessage::TfrmMessage(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("frmMessage");
+    setWindowTitle("Message");
+    setFixedSize(kClient);
+    setFont(GothicFont(12));
+    QPalette red = palette();
+    red.setColor(QPalette::Window, Qt::red);
+    setPalette(red);
+    setAutoFillBackground(true);
+
+    stMsg1 = new QLabel(this);
+    stMsg1->setObjectName("stMsg1");
+    stMsg1->setGeometry(0, 8, 377, 65);
+    stMsg1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    stMsg1->setWordWrap(true);  // a long line breaks, as the platform's static text does
+    stMsg1->setFont(GothicFont(19));
+
+    bbOK = new QPushButton("OK", this);
+    bbOK->setObjectName("bbOK");
+    bbOK->setGeometry(153, 80, 75, 25);
+    bbOK->setDefault(true);
+    connect(bbOK, &QPushButton::clicked, this, &TfrmMessage::bbOKClick);
+}
+
+TfrmMessage::~TfrmMessage() {
+    if (frmMessage == this) frmMessage = nullptr;
+}
+
+void TfrmMessage::bbOKClick() {
+    close();
+}
