@@ -197,6 +197,16 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
     if (onDataCell && event->button() == Qt::LeftButton) emit Clicked();
 }
 
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    // Without a block to grow, a drag would carry the current cell past OnSelectCell.
+    if ((event->buttons() & Qt::LeftButton) &&
+        selectionMode() == QAbstractItemView::SingleSelection) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (OnKeyPress && !event->text().isEmpty()) {
         QChar key = event->text().front();

@@ -71,8 +71,9 @@ class StringGrid : public QTableWidget {
     void SetColWidth(int col, int width);
     void SetDefaultRowHeight(int height);
 
-    // Asked before the current cell moves to (col, row), by the mouse, the keys, SetRow or
-    // SetCol; clearing canSelect keeps the current cell where it is.
+    // Asked before the current cell moves to another cell (col, row) by a click, the arrow or
+    // Tab keys, SetRow or SetCol; clearing canSelect keeps the current cell where it is. Growing
+    // a block with Shift or a drag does not ask; without block selection a drag does nothing.
     std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
     // Each character typed while the grid (not a cell editor) has the focus; setting it to a
     // null QChar swallows the key.
@@ -86,6 +87,7 @@ class StringGrid : public QTableWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 

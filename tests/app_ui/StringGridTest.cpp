@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <utility>
@@ -186,6 +187,26 @@ TEST_F(StringGridTest, TheSelectCellHookVetoesEveryKindOfMove) {
     // Clicking the current cell again asks nothing.
     Click(2, 4);
     EXPECT_EQ(asked.size(), expected.size());
+}
+
+TEST_F(StringGridTest, ADragInAnEditableGridLeavesTheCurrentCell) {
+    grid.SetOptions({.Editing = true});
+    int asked = 0;
+    grid.OnSelectCell = [&](int, int, bool& canSelect) {
+        ++asked;
+        canSelect = false;
+    };
+    grid.SetCells(3, 3, "");
+    Show();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(CellCentre(3, 3)),
+                     grid.viewport()->mapToGlobal(QPointF(CellCentre(3, 3))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(3, 3));
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(StringGridTest, RowSelectAndShiftClickSelectABlockOfRows) {
