@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <memory>
+
+#include "app/dialogs/PreferenceDialog.h"
+#include "app/settings/VXTOption.h"
+#include "tests/platform_com/TempConfig.h"
+#include "tests/support/form/DialogRunner.h"
+#include "tests/support/form/ScopedLanguage.h"
+#include "tests/support/form/Screenshot.h"
+
+namespace {
+
+// A settings object of its own in a fresh registry folder, as the main frame holds one.
+class PreferenceDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = std::make_unique<VXTOption>();
+        pOption = options_.get();
+    }
+    void TearDown() override {
+        ClearModalAnswers();
+        pOption = nullptr;
+        options_.reset();
+    }
+
+    TempConfig config_;
+    std::unique_ptr<VXTOption> options_;
+};
+
+// Presses Esc in the control of that name, as a user who never touched the OK button.
+ModalAnswer EscapeFrom(const char* objectName) {
+    return [objectName](QWidget* modal) {
+        QWidget* control = modal->findChild<QWidget*>(objectName);
+        ASSERT_NE(control, nullptr) << objectName;
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+    };
+}
+
+ModalAnswer ChooseColor(QColor color) {
+    return [color](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(color);
+        dialog->accept();
+    };
+}
+
+}  // namespace
+
+TEST_F(PreferenceDialogTest, OpensWithTheSettings) {
+    TfrmPreference dialog;
+    EXPECT_EQ(dialog.cbTraceMark->currentText(), "HANGGLIDER");
+    EXPECT_FALSE(dialog.imgTraceMark->pixmap().isNull());
+    EXPECT_EQ(dialog.edtTrackPenWidth->text(), "1");
+    EXPECT_EQ(dialog.edtRoutePenWidth->text(), "2");
+    EXPECT_EQ(dialog.cbCommPort->currentText(), "COM1");
+    EXPECT_EQ(dialog.cbMaxBaudrate->currentText(), "115200");
+    EXPECT_TRUE(dialog.rbDMS->isChecked());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(dialog.pnlSelColor[i]->property("colorRef").toInt(),
+                  VXTOption::kDefaultPenColor[i]);
+    EXPECT_EQ(dialog.pnlWptColor->property("colorRef").toInt(), 0xFF0000);
+    for (const char* name : {"frmPreference",
+                             "btnOK",
+                             "gbTraceIcon",
+                             "imgTraceMark",
+                             "cbTraceMark",
+                             "gbColor",
+                             "Label1",
+                             "Label8",
+                             "pnlSelColor0",
+                             "pnlSelColor7",
+                             "gbPenWidth",
+                             "lblTrackPenWidth",
+                             "lblRoutePenWidth",
+                             "edtTrackPenWidth",
+                             "udTrackPenWidth",
+                             "edtRoutePenWidth",
+                             "udRoutePenWidth",
+                             "gbCommPort",
+                             "lbCommPort",
+                             "cbCommPort",
+                             "lbMaxBaudrate",
+                             "cbMaxBaudrate",
+                             "gbWaypointColor",
+                             "pnlWptColor",
+                             "gbCoordFmt",
+                             "rbDeg",
+                             "rbDM",
+                             "rbDMS",
+                             "rbUTM",
+                             "ColorDialog1"})
+        EXPECT_TRUE(dialog.objectName() == name || dialog.findChild<QObject*>(name)) << name;
+}
+
+TEST_F(PreferenceDialogTest, CaptionsFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* colorBox;
+        const char* portLabel;
+    };
+    for (const Case& c :
+         {Case{"ja", "トラック／ルート色", "ポート"}, Case{"en", "Line Color", "port"}}) {
+        ScopedLanguage language(c.language);
+        TfrmPreference dialog;
+        EXPECT_EQ(dialog.gbColor->title(), QString::fromUtf8(c.colorBox)) << c.language;
+        EXPECT_EQ(dialog.lbCommPort->text(), QString::fromUtf8(c.portLabel)) << c.language;
+        dialog.resize(dialog.sizeHint());
+        SaveScreenshot(&dialog, QStringLiteral("frmPreference-%1").arg(c.language));
+    }
+}
+
+TEST_F(PreferenceDialogTest, EscFromAnyControlCancels) {
+    for (const char* control : {"btnOK", "udTrackPenWidth", "cbCommPort", "rbUTM"}) {
+        TfrmPreference dialog;
+        AnswerNextModal(EscapeFrom(control));
+        EXPECT_EQ(dialog.exec(), TfrmPreference::kResultCancel) << control;
+    }
+    TfrmPreference dialog;
+    AnswerNextModal(ClickButton("btnOK"));
+    EXPECT_EQ(dialog.exec(), TfrmPreference::kResultOK);
+}
+
+TEST_F(PreferenceDialogTest, PenWidthTypedThenEscapedIsNotStored) {
+    {
+        TfrmPreference dialog;
+        AnswerNextModal([](QWidget* modal) {
+            auto* upDown = modal->findChild<QSpinBox*>("udTrackPenWidth");
+            upDown->setFocus();
+            upDown->selectAll();
+            QTest::keyClicks(upDown, "5");
+            QTest::keyClick(upDown, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog.exec(), TfrmPreference::kResultCancel);
+        EXPECT_EQ(dialog.edtTrackPenWidth->text(), "5");
+    }
+    EXPECT_EQ(pOption->PenWidth, 1);
+}
+
+TEST_F(PreferenceDialogTest, ColoursAreStoredAtOnce) {
+    TfrmPreference dialog;
+    AnswerNextModal(ChooseColor(QColor(255, 0, 0)));
+    QTest::mouseClick(dialog.pnlSelColor[2], Qt::LeftButton);
+    EXPECT_EQ(pOption->PenColor[2], 0x0000FF);
+    EXPECT_EQ(dialog.pnlSelColor[2]->property("colorRef").toInt(), 0x0000FF);
+
+    AnswerNextModal(ChooseColor(QColor(0, 128, 0)));
+    QTest::mouseClick(dialog.pnlWptColor, Qt::LeftButton);
+    EXPECT_EQ(pOption->WaypointColor, 0x008000);
+
+    // A cancelled picker changes nothing.
+    AnswerNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QTest::mouseClick(dialog.pnlSelColor[5], Qt::LeftButton);
+    EXPECT_EQ(pOption->PenColor[5], VXTOption::kDefaultPenColor[5]);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+}
+
+TEST_F(PreferenceDialogTest, TraceMarkIsStoredAtOnce) {
+    TfrmPreference dialog;
+    const QPixmap before = dialog.imgTraceMark->pixmap();
+    dialog.cbTraceMark->setFocus();
+    QTest::keyClick(dialog.cbTraceMark, Qt::Key_Down);  // HANGGLIDER -> KAYAK
+    EXPECT_EQ(pOption->TraceMark, "KAYAK");
+    EXPECT_NE(dialog.imgTraceMark->pixmap().toImage(), before.toImage());
+}
+
+TEST_F(PreferenceDialogTest, CoordinateFormatAndSpeedAreStoredWhenDestroyed) {
+    struct Case {
+        int stored;
+        const char* expectedButton;
+        int afterDestroy;
+    };
+    for (const Case& c : {Case{1, "rbDeg", 1}, Case{2, "rbDM", 2}, Case{3, "rbDMS", 3},
+                          Case{4, "rbUTM", 4}, Case{7, "rbDMS", 3}}) {
+        pOption->TextCoordinateFormat = c.stored;
+        {
+            TfrmPreference dialog;
+            EXPECT_TRUE(dialog.findChild<QRadioButton*>(c.expectedButton)->isChecked()) << c.stored;
+        }
+        EXPECT_EQ(pOption->TextCoordinateFormat, c.afterDestroy) << c.stored;
+    }
+    {
+        TfrmPreference dialog;
+        dialog.rbUTM->setChecked(true);
+        dialog.cbMaxBaudrate->setCurrentText("38400");
+    }
+    EXPECT_EQ(pOption->TextCoordinateFormat, 4);
+    EXPECT_EQ(pOption->MaxBaudrate, 38400);
+}
+
+TEST_F(PreferenceDialogTest, ASpeedOutsideTheListIsKept) {
+    pOption->MaxBaudrate = 4800;
+    {
+        TfrmPreference dialog;
+        EXPECT_EQ(dialog.cbMaxBaudrate->currentIndex(), -1);
+    }
+    EXPECT_EQ(pOption->MaxBaudrate, 4800);
+}
