@@ -1,0 +1,254 @@
+#include "app/dialogs/CalMapDialog.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "CommonLib/AngleUnit.h"
+#include "CommonLib/PlorixFile.h"
+#include "app/mapview/Map.h"
+#include "app/mapwindow/MDIChild.h"
+#include "app/ui/Language.h"
+#include "app/ui/SjisText.h"
+
+TfrmCalMap* frmCalMap = nullptr;
+
+namespace {
+
+struct Caption {
+    const char* objectName;
+    const char* japanese;
+    const char* english;
+};
+constexpr Caption kCaptions[] = {
+    {"stP1Lon", "経度", "Lon1"},
+    {"stP1Lat", "緯度", "Lat1"},
+    {"stP2Lon", "経度", "Lon2"},
+    {"stP2Lat", "緯度", "Lat2"},
+    {"btnWpt", "ｳｪｲﾎﾟｲﾝﾄ ﾘｽﾄ", "Waypoint List"},
+    {"btnApply", "更新", "Apply"},
+    {"btnCancel", "キャンセル", "Cancel"},
+};
+
+template <typename T>
+T* Named(T* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* SunkenText(const char* name, QWidget* parent) {
+    auto* label = Named(new QLabel("0", parent), name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(48);
+    return label;
+}
+
+// The angle texts of the editors: degrees, minutes and seconds.
+QString DmsText(double degrees) {
+    char buf[64];
+    AngleUnit(degrees).ToDmsString(buf, sizeof buf);
+    return SjisToQString(buf);
+}
+
+double AngleOf(const QLineEdit* edit) {
+    const std::string text = QStringToSjis(edit->text());
+    return AngleUnit(text.c_str(), 0).GetValue();
+}
+
+// Until the route editor's waypoint picker stands, the IDs in a plain list.
+int PickFromList(QWidget* parent, const PlorixFile& data) {
+    QStringList ids;
+    for (int i = 0; i < data.waypointCount; ++i) {
+        char id[32];
+        data.GetWaypointID(i, id, sizeof id);
+        ids << SjisToQString(id);
+    }
+    if (ids.isEmpty()) return -1;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, "Waypoint", "ID", ids, 0, false, &ok);
+    return ok ? static_cast<int>(ids.indexOf(chosen)) : -1;
+}
+
+}  // namespace
+
+TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(PickFromList) {
+    setObjectName("frmCalMap");
+    setWindowTitle("Cal Map");
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+
+    auto makePoint = [this](const char* box, const char* title, QRadioButton*& radio,
+                            const char* radioName, QLabel*& xLabel, const char* xName,
+                            QLabel*& yLabel, const char* yName, QLabel*& xValue,
+                            const char* xValueName, QLabel*& yValue, const char* yValueName,
+                            QLabel*& lonLabel, const char* lonName, QLabel*& latLabel,
+                            const char* latName, QLineEdit*& lonEdit, const char* lonEditName,
+                            QLineEdit*& latEdit, const char* latEditName) {
+        auto* group = Named(new QGroupBox(title, this), box);
+        radio = Named(new QRadioButton(group), radioName);
+        xLabel = Named(new QLabel("X", group), xName);
+        yLabel = Named(new QLabel("Y", group), yName);
+        xValue = SunkenText(xValueName, group);
+        yValue = SunkenText(yValueName, group);
+        lonLabel = Named(new QLabel(group), lonName);
+        latLabel = Named(new QLabel(group), latName);
+        lonEdit = Named(new QLineEdit(group), lonEditName);
+        latEdit = Named(new QLineEdit(group), latEditName);
+        auto* layout = new QGridLayout(group);
+        layout->addWidget(radio, 0, 0);
+        layout->addWidget(xLabel, 0, 1);
+        layout->addWidget(xValue, 0, 2);
+        layout->addWidget(yLabel, 0, 3);
+        layout->addWidget(yValue, 0, 4);
+        layout->addWidget(lonLabel, 1, 0, 1, 2);
+        layout->addWidget(lonEdit, 1, 2, 1, 3);
+        layout->addWidget(latLabel, 2, 0, 1, 2);
+        layout->addWidget(latEdit, 2, 2, 1, 3);
+        // A click on the group or on anything inside it chooses the point.
+        group->installEventFilter(this);
+        for (QWidget* child : group->findChildren<QWidget*>()) child->installEventFilter(this);
+        return group;
+    };
+    GroupBox1 = makePoint("GroupBox1", "P1", rbP1, "rbP1", StaticText1, "StaticText1", StaticText2,
+                          "StaticText2", stP1X, "stP1X", stP1Y, "stP1Y", stP1Lon, "stP1Lon",
+                          stP1Lat, "stP1Lat", edtP1Lon, "edtP1Lon", edtP1Lat, "edtP1Lat");
+    GroupBox2 = makePoint("GroupBox2", "P2", rbP2, "rbP2", StaticText3, "StaticText3", StaticText4,
+                          "StaticText4", stP2X, "stP2X", stP2Y, "stP2Y", stP2Lon, "stP2Lon",
+                          stP2Lat, "stP2Lat", edtP2Lon, "edtP2Lon", edtP2Lat, "edtP2Lat");
+    // The two radio buttons sit in separate boxes: one choice across both.
+    connect(rbP1, &QRadioButton::toggled, this, [this](bool on) { rbP2->setChecked(!on); });
+    connect(rbP2, &QRadioButton::toggled, this, [this](bool on) { rbP1->setChecked(!on); });
+    rbP1->setChecked(true);
+
+    btnWpt = Named(new QPushButton(this), "btnWpt");
+    btnApply = Named(new QPushButton(this), "btnApply");
+    btnCancel = Named(new QPushButton(this), "btnCancel");
+    for (QPushButton* button : {btnWpt, btnApply, btnCancel}) button->setAutoDefault(false);
+    connect(btnWpt, &QPushButton::clicked, this, &TfrmCalMap::btnWptClick);
+    connect(btnApply, &QPushButton::clicked, this, &TfrmCalMap::btnApplyClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmCalMap::btnCancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnWpt);
+    buttons->addStretch();
+    buttons->addWidget(btnApply);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    auto* points = new QHBoxLayout;
+    points->addWidget(GroupBox1);
+    points->addWidget(GroupBox2);
+    layout->addLayout(points);
+    layout->addLayout(buttons);
+
+    // FormCreate: the captions of the system's language.
+    const bool japanese = IsJapaneseSystem();
+    for (const Caption& caption : kCaptions) {
+        const QString text = QString::fromUtf8(japanese ? caption.japanese : caption.english);
+        if (auto* label = findChild<QLabel*>(caption.objectName))
+            label->setText(text);
+        else if (auto* button = findChild<QPushButton*>(caption.objectName))
+            button->setText(text);
+    }
+}
+
+TfrmCalMap::~TfrmCalMap() {
+    if (frmCalMap == this) frmCalMap = nullptr;
+}
+
+void TfrmCalMap::SetTarget(TMDIChild* window, PlorixFile* data) {
+    window_ = window;
+    data_ = data;
+}
+
+void TfrmCalMap::SetPoint1(int32_t x, int32_t y) {
+    p1x_ = x;
+    p1y_ = y;
+    stP1X->setText(QString::number(x));
+    stP1Y->setText(QString::number(y));
+}
+
+void TfrmCalMap::SetPoint2(int32_t x, int32_t y) {
+    p2x_ = x;
+    p2y_ = y;
+    stP2X->setText(QString::number(x));
+    stP2Y->setText(QString::number(y));
+}
+
+void TfrmCalMap::SetCoord1(double longitude, double latitude) {
+    edtP1Lon->setText(DmsText(longitude));
+    edtP1Lat->setText(DmsText(latitude));
+}
+
+void TfrmCalMap::SetCoord2(double longitude, double latitude) {
+    edtP2Lon->setText(DmsText(longitude));
+    edtP2Lat->setText(DmsText(latitude));
+}
+
+void TfrmCalMap::MapPressed(const TMDIChild* window, int32_t x, int32_t y) {
+    // Presses in other windows (or panning there) would give pixels of another map.
+    if (!window || window != window_) return;
+    if (rbP1->isChecked())
+        SetPoint1(x, y);
+    else if (rbP2->isChecked())
+        SetPoint2(x, y);
+}
+
+void TfrmCalMap::btnApplyClick() {
+    const double lon1 = AngleOf(edtP1Lon);
+    const double lat1 = AngleOf(edtP1Lat);
+    const double lon2 = AngleOf(edtP2Lon);
+    const double lat2 = AngleOf(edtP2Lat);
+    if (lon1 == lon2 || lat1 == lat2 || !window_ || !window_->FMap) return;
+    // The map view shows its own message when the file cannot be written.
+    window_->FMap->WriteCalibration(p1x_, p1y_, p2x_, p2y_, lon1, lat1, lon2, lat2);
+    window_->FMap->Reload();
+    window_->RedrawMap();
+    close();
+}
+
+void TfrmCalMap::btnWptClick() {
+    if (!data_ || !PickWaypoint) return;
+    const int chosen = PickWaypoint(this, *data_);
+    double lat = 0, lon = 0, alt = 0;
+    if (chosen < 0 || !data_->GetWaypointPosition(chosen, &lat, &lon, &alt)) return;
+    if (rbP1->isChecked())
+        SetCoord1(lon, lat);
+    else
+        SetCoord2(lon, lat);
+}
+
+void TfrmCalMap::btnCancelClick() {
+    close();
+}
+
+void TfrmCalMap::GroupBox1Click() {
+    rbP1->setChecked(true);
+}
+
+void TfrmCalMap::GroupBox2Click() {
+    rbP2->setChecked(true);
+}
+
+bool TfrmCalMap::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QObject* object = watched; object; object = object->parent()) {
+            if (object == GroupBox1)
+                GroupBox1Click();
+            else if (object == GroupBox2)
+                GroupBox2Click();
+            else
+                continue;
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
