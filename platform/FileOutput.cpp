@@ -47,14 +47,20 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO would otherwise wait for a writer. Only a regular file
+    // is read; a device or a FIFO may never end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
     // Reads straight into the result: sized from fstat, grown when the file is longer.
     std::string data;
-    struct stat st {};
-    size_t expected = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        expected = static_cast<size_t>(st.st_size);
+    const size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
     data.resize(expected + 1);
     size_t used = 0;
     bool ok = true;

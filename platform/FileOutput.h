@@ -18,7 +18,7 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false when it cannot be opened or read, or is not a regular file.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
 // Collects the lines of a text file, each ended by CR LF, and writes them in one go.
