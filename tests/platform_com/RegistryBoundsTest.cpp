@@ -40,6 +40,10 @@ struct Sibling {
     const char* suffix;  // what the sibling's name adds to the deleted key's name
 };
 
+void PrintTo(const Sibling& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class DeleteKeyBesideSibling : public ::testing::TestWithParam<Sibling> {};
 
 TEST_P(DeleteKeyBesideSibling, RemovesTheKeyWithAllBelowItAndNoSibling) {
@@ -89,6 +93,10 @@ struct Bound {
     std::string path;
     bool accepted;
 };
+
+void PrintTo(const Bound& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class KeyPathBound : public ::testing::TestWithParam<Bound> {};
 
