@@ -91,7 +91,9 @@ std::set<std::string> Entries(const fs::path& dir) {
 }
 
 // Saves "new" to `target` in a child process, as (`uid`, `gid`) when `drop`, with umask 022.
-std::optional<Answer> SaveInChild(const std::string& target, bool drop, uid_t uid, gid_t gid) {
+// The fixture folder is where the case was built.
+std::optional<Answer> SaveInChild(const fs::path& fixture, const std::string& target, bool drop,
+                                  uid_t uid, gid_t gid) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -99,7 +101,10 @@ std::optional<Answer> SaveInChild(const std::string& target, bool drop, uid_t ui
     if (pid == 0) {
         ::close(fds[0]);
         Answer a;
-        if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+        // The fixture's folder must be reachable too (a temporary folder under a private home is
+        // not, for nobody).
+        if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 ||
+                     ::access(fixture.c_str(), W_OK | X_OK) != 0)) {
             a.dropped = 0;
             a.error = errno;
         } else {
@@ -161,9 +166,10 @@ TEST_P(Replacing, KeepsWhatTheTargetIsAndRefusesWhatMayNotBeWritten) {
     std::set<std::string> before = Entries(dir_);
 
     const bool drop = root && c.as == As::User;
-    const auto answer = SaveInChild(fixture.target, drop, uid, gid);
+    const auto answer = SaveInChild(dir_, fixture.target, drop, uid, gid);
     ASSERT_TRUE(answer) << "the saving process gave no answer";
-    if (!answer->dropped) GTEST_SKIP() << "cannot run as nobody: " << std::strerror(answer->error);
+    if (!answer->dropped)
+        GTEST_SKIP() << "cannot run the save as nobody here: " << std::strerror(answer->error);
     EXPECT_EQ(answer->ok != 0, c.saves) << std::strerror(answer->error);
     if (c.likeOpen) {
         EXPECT_EQ(answer->ok, answer->openable);
