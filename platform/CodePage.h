@@ -1,8 +1,9 @@
 // Code page 932 (Shift-JIS, Microsoft's variant) to and from UTF-16 and UTF-8.
 //
 // Text inside the data is 8-bit Shift-JIS; conversion happens only at the edges (the control's
-// interface, the user interface, KML). Bytes that do not convert become U+FFFD one way and '?'
-// the other; no conversion ever fails outright.
+// interface, the user interface, KML). Bytes that do not convert become U+FFFD one way; the
+// other way each character that code page 932 cannot hold (or that is broken) becomes one '?'.
+// No conversion ever fails outright.
 #pragma once
 
 #include <string>

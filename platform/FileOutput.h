@@ -2,6 +2,11 @@
 // file: the bytes go to a temporary file in the same folder, which is flushed, closed and
 // renamed over the target only when every step succeeded.
 //
+// The replacement keeps the old file's mode (and its owner where the process may give it). A
+// symbolic link is written through: its final target is replaced, the link stays. A target
+// that is not a regular file, or that the process may not open for writing, is refused with
+// errno as that open gives it. On failure errno tells why.
+//
 // Paths are the bytes the file system takes (UTF-8 on this desktop).
 #pragma once
 
@@ -18,12 +23,12 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false when it cannot be opened or read, or is not a regular file.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
 // Collects the lines of a text file, each ended by CR LF, and writes them in one go.
 class TextFileWriter {
-public:
+  public:
     void Line(std::string_view text) {
         text_.append(text);
         text_.append(kLineEnd);
@@ -32,7 +37,7 @@ public:
     const std::string& text() const { return text_; }
     bool Commit(const std::string& path) const { return WriteFileReplacing(path, text_); }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/FileOutput.h"
 
@@ -28,20 +29,46 @@ bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && Lower(a) == Lower(b);
 }
 
-// "\a\\b\" -> "a\b": empty names between separators are dropped.
-std::string NormalPath(std::string_view key) {
+// Names longer than this (in UTF-16 units, as the platform counts them) and keys deeper than
+// this are refused, as the platform refuses them; they also keep a damaged hive from holding
+// paths that cost far more to keep than to read.
+constexpr size_t kMaxKeyNameLength = 255;
+constexpr size_t kMaxKeyDepth = 512;
+
+size_t Utf16Length(std::string_view utf8) {
+    size_t units = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+    return units;
+}
+
+// "\a\\b\" -> "a\b": empty names between separators are dropped. Nothing when a name is too
+// long or the key too deep.
+std::optional<std::string> NormalPath(std::string_view key) {
     std::string out;
+    size_t depth = 0;
     size_t pos = 0;
     while (pos <= key.size()) {
         size_t end = key.find('\\', pos);
         if (end == std::string_view::npos) end = key.size();
         if (end > pos) {
+            const std::string_view name = key.substr(pos, end - pos);
+            if (++depth > kMaxKeyDepth || Utf16Length(name) > kMaxKeyNameLength)
+                return std::nullopt;
             if (!out.empty()) out += '\\';
-            out.append(key.substr(pos, end - pos));
+            out.append(name);
         }
         pos = end + 1;
     }
     return out;
+}
+
+// The keys below `lower`, whatever their siblings are called: every path below it starts with
+// "lower\", and ']' is the byte after '\', so they sort together between these two bounds.
+template <typename KeyMap>
+auto BelowRange(KeyMap& keys, const std::string& lower) {
+    if (lower.empty()) return std::pair(keys.upper_bound(std::string()), keys.end());
+    return std::pair(keys.lower_bound(lower + '\\'), keys.lower_bound(lower + ']'));
 }
 
 // Bytes that would break a line or the line's syntax are written as %XX.
@@ -89,9 +116,11 @@ std::optional<Value> ParseValue(std::string_view data) {
     if (data.starts_with("dword:")) {
         data.remove_prefix(6);
         v.type = ValueType::Dword;
-        auto [p, ec] = std::from_chars(data.data(), data.data() + data.size(), v.dword, 16);
-        if (ec != std::errc{} || p != data.data() + data.size() || data.empty())
-            return std::nullopt;
+        // Always eight digits as written: fewer are what is left of a cut line.
+        if (data.size() != 8) return std::nullopt;
+        for (char c : data)
+            if (HexDigit(c) < 0) return std::nullopt;
+        std::from_chars(data.data(), data.data() + data.size(), v.dword, 16);
         return v;
     }
     if (data.starts_with("sz:")) {
@@ -175,52 +204,76 @@ bool HiveImage::Save() const {
 }
 
 HiveImage::Key* HiveImage::FindKey(std::string_view key) {
-    auto it = keys_.find(Lower(NormalPath(key)));
-    return it == keys_.end() ? nullptr : &it->second;
+    return const_cast<Key*>(std::as_const(*this).FindKey(key));
 }
 
 const HiveImage::Key* HiveImage::FindKey(std::string_view key) const {
-    auto it = keys_.find(Lower(NormalPath(key)));
+    const auto path = NormalPath(key);
+    if (!path) return nullptr;
+    auto it = keys_.find(Lower(*path));
     return it == keys_.end() ? nullptr : &it->second;
 }
 
 bool HiveImage::KeyExists(std::string_view key) const {
-    return NormalPath(key).empty() || FindKey(key);
+    const auto path = NormalPath(key);
+    if (!path) return false;
+    const std::string lower = Lower(*path);
+    if (lower.empty() || keys_.contains(lower)) return true;
+    auto [first, last] = BelowRange(keys_, lower);
+    return first != last;
 }
 
-void HiveImage::CreateKey(std::string_view key) {
-    const std::string path = NormalPath(key);
-    size_t pos = 0;
-    while (pos < path.size()) {
-        size_t end = path.find('\\', pos);
-        if (end == std::string::npos) end = path.size();
-        std::string prefix = path.substr(0, end);
-        keys_.try_emplace(Lower(prefix), Key{prefix, {}});
-        pos = end + 1;
-    }
+std::string HiveImage::Spelling(const std::string& path) const {
+    const std::string lower = Lower(path);
+    if (auto it = keys_.find(lower); it != keys_.end()) return it->second.path;
+    auto [first, last] = BelowRange(keys_, lower);
+    return first != last ? first->second.path.substr(0, path.size()) : path;
+}
+
+HiveImage::Key& HiveImage::Entry(const std::string& path) {
+    const std::string lower = Lower(path);
+    if (auto it = keys_.find(lower); it != keys_.end()) return it->second;
+    return keys_.emplace(lower, Key{Spelling(path), {}}).first->second;
+}
+
+bool HiveImage::CreateKey(std::string_view key) {
+    const auto path = NormalPath(key);
+    if (!path) return false;
+    if (!path->empty()) Entry(*path);
+    return true;
 }
 
 bool HiveImage::DeleteKey(std::string_view key) {
-    const std::string lower = Lower(NormalPath(key));
-    if (lower.empty()) return false;
-    auto it = keys_.find(lower);
-    if (it == keys_.end()) return false;
-    const std::string below = lower + '\\';
-    while (it != keys_.end() && (it->first == lower || it->first.starts_with(below)))
-        it = keys_.erase(it);
+    const auto path = NormalPath(key);
+    if (!path || path->empty() || !KeyExists(*path)) return false;
+    // A key that exists only through its subkeys stays when the last of them goes.
+    std::optional<std::string> parent;
+    if (size_t cut = path->rfind('\\'); cut != std::string::npos)
+        parent = Spelling(path->substr(0, cut));
+    const std::string lower = Lower(*path);
+    keys_.erase(lower);
+    auto [first, last] = BelowRange(keys_, lower);
+    keys_.erase(first, last);
+    if (parent && !KeyExists(*parent)) keys_.emplace(Lower(*parent), Key{*parent, {}});
     return true;
 }
 
 std::vector<std::string> HiveImage::SubKeys(std::string_view key) const {
-    const std::string lower = Lower(NormalPath(key));
-    const std::string below = lower.empty() ? std::string() : lower + '\\';
-    std::vector<std::string> names;
-    for (auto it = keys_.lower_bound(below); it != keys_.end() && it->first.starts_with(below);
-         ++it) {
-        std::string_view rest = std::string_view(it->second.path).substr(below.size());
-        if (!rest.empty() && rest.find('\\') == std::string_view::npos) names.emplace_back(rest);
+    const auto path = NormalPath(key);
+    if (!path) return {};
+    const std::string lower = Lower(*path);
+    const size_t skip = lower.empty() ? 0 : lower.size() + 1;
+    std::map<std::string, std::string> names;  // by lower-case name
+    auto [first, last] = BelowRange(keys_, lower);
+    for (auto it = first; it != last; ++it) {
+        const std::string_view rest = std::string_view(it->second.path).substr(skip);
+        const std::string_view name = rest.substr(0, rest.find('\\'));
+        names.try_emplace(Lower(name), name);
     }
-    return names;
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (auto& [lowerName, name] : names) out.push_back(std::move(name));
+    return out;
 }
 
 const Value* HiveImage::Find(std::string_view key, std::string_view name) const {
@@ -251,41 +304,39 @@ std::optional<std::vector<uint8_t>> HiveImage::ReadBinary(std::string_view key,
     return v->bytes;
 }
 
-void HiveImage::Write(std::string_view key, std::string_view name, Value value) {
-    CreateKey(key);
-    Key* k = FindKey(key);
-    if (!k) {  // the root key holds values too
-        const std::string root;
-        k = &keys_.try_emplace(root, Key{root, {}}).first->second;
-    }
-    for (auto& [n, v] : k->values)
+bool HiveImage::Write(std::string_view key, std::string_view name, Value value) {
+    const auto path = NormalPath(key);
+    if (!path) return false;
+    Key& k = Entry(*path);
+    for (auto& [n, v] : k.values)
         if (SameName(n, name)) {
             v = std::move(value);
-            return;
+            return true;
         }
-    k->values.emplace_back(std::string(name), std::move(value));
+    k.values.emplace_back(std::string(name), std::move(value));
+    return true;
 }
 
-void HiveImage::WriteDword(std::string_view key, std::string_view name, uint32_t value) {
+bool HiveImage::WriteDword(std::string_view key, std::string_view name, uint32_t value) {
     Value v;
     v.type = ValueType::Dword;
     v.dword = value;
-    Write(key, name, std::move(v));
+    return Write(key, name, std::move(v));
 }
 
-void HiveImage::WriteString(std::string_view key, std::string_view name, std::string_view value) {
+bool HiveImage::WriteString(std::string_view key, std::string_view name, std::string_view value) {
     Value v;
     v.type = ValueType::String;
     v.text = value;
-    Write(key, name, std::move(v));
+    return Write(key, name, std::move(v));
 }
 
-void HiveImage::WriteBinary(std::string_view key, std::string_view name,
+bool HiveImage::WriteBinary(std::string_view key, std::string_view name,
                             std::vector<uint8_t> value) {
     Value v;
     v.type = ValueType::Binary;
     v.bytes = std::move(value);
-    Write(key, name, std::move(v));
+    return Write(key, name, std::move(v));
 }
 
 bool HiveImage::DeleteValue(std::string_view key, std::string_view name) {
@@ -317,8 +368,9 @@ HiveImage HiveImage::Parse(Hive hive, std::string_view text) {
     std::optional<std::string> current;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
+        // A line without its end is what is left of a cut file: not a whole line.
+        const size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) break;
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -327,9 +379,7 @@ HiveImage HiveImage::Parse(Hive hive, std::string_view text) {
             current.reset();
             if (line.size() < 2 || line.back() != ']') continue;
             auto path = Unescape(line.substr(1, line.size() - 2));
-            if (!path) continue;
-            image.CreateKey(*path);
-            current = NormalPath(*path);
+            if (path && image.CreateKey(*path)) current = NormalPath(*path);
             continue;
         }
         if (!current) continue;

@@ -36,21 +36,24 @@ std::string ConfigFolder();
 std::string HivePath(Hive hive);
 
 // All keys and values of one hive in memory. Key paths are names joined by '\'; the empty
-// path is the hive's root, and a value with the empty name is the key's default value.
+// path is the hive's root, and a value with the empty name is the key's default value. As on
+// the platform, a name holds at most 255 characters and a path at most 512 names; a longer
+// path names no key and cannot be created.
 class HiveImage {
   public:
     explicit HiveImage(Hive hive) : hive_(hive) {}
 
     // The hive as stored; a hive never written is empty. Nothing when the file exists but
-    // cannot be read. Lines that do not parse are skipped.
+    // cannot be read or is not a regular file. Lines that do not parse are skipped, and so is
+    // a last line without its line end (what is left of a cut file).
     static std::optional<HiveImage> Load(Hive hive);
     // Writes the whole hive (creating the folder); false when any step failed, and then the
     // previous file is intact.
     bool Save() const;
 
     bool KeyExists(std::string_view key) const;
-    // Creates the key and every key above it.
-    void CreateKey(std::string_view key);
+    // Creates the key and every key above it; false when the path is beyond the bounds.
+    bool CreateKey(std::string_view key);
     // Deletes the key with every key below it; false when it did not exist.
     bool DeleteKey(std::string_view key);
     // Names of the keys directly below `key`.
@@ -62,10 +65,11 @@ class HiveImage {
     std::optional<std::string> ReadString(std::string_view key, std::string_view name) const;
     std::optional<std::vector<uint8_t>> ReadBinary(std::string_view key,
                                                    std::string_view name) const;
-    // Create the key when needed and replace a value of the same name.
-    void WriteDword(std::string_view key, std::string_view name, uint32_t value);
-    void WriteString(std::string_view key, std::string_view name, std::string_view value);
-    void WriteBinary(std::string_view key, std::string_view name, std::vector<uint8_t> value);
+    // Create the key when needed and replace a value of the same name; false when the key's
+    // path is beyond the bounds.
+    bool WriteDword(std::string_view key, std::string_view name, uint32_t value);
+    bool WriteString(std::string_view key, std::string_view name, std::string_view value);
+    bool WriteBinary(std::string_view key, std::string_view name, std::vector<uint8_t> value);
     bool DeleteValue(std::string_view key, std::string_view name);
 
     std::string Serialize() const;
@@ -78,10 +82,16 @@ class HiveImage {
     };
     Key* FindKey(std::string_view key);
     const Key* FindKey(std::string_view key) const;
-    void Write(std::string_view key, std::string_view name, Value value);
+    // The spelling of an existing key's path, from its own entry or from a key below it.
+    std::string Spelling(const std::string& path) const;
+    // The key's own entry, made when it so far existed only above other keys or not at all.
+    Key& Entry(const std::string& path);
+    bool Write(std::string_view key, std::string_view name, Value value);
 
     Hive hive_;
-    std::map<std::string, Key> keys_;  // by lower-case path
+    // By lower-case path. A key that exists only above others has no entry of its own, so a
+    // deep path is kept (and written) once, not once for each key above it.
+    std::map<std::string, Key> keys_;
 };
 
 // Loads the hive, applies `change` and saves it, holding an exclusive lock of the folder so

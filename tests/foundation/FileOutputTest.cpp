@@ -1,15 +1,17 @@
-#include "platform/FileOutput.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "platform/FileOutput.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 class FileOutput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("plorix-fileio-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -37,13 +39,24 @@ TEST_F(FileOutput, FailureKeepsThePreviousFile) {
     std::string path = (dir_ / "keep.txt").string();
     ASSERT_TRUE(fileio::WriteFileReplacing(path, std::string_view("old")));
     // A folder that does not exist, and a target that is a folder, both fail.
-    EXPECT_FALSE(fileio::WriteFileReplacing((dir_ / "missing" / "x").string(), std::string_view("x")));
+    EXPECT_FALSE(
+        fileio::WriteFileReplacing((dir_ / "missing" / "x").string(), std::string_view("x")));
     fs::create_directories(dir_ / "sub");
     EXPECT_FALSE(fileio::WriteFileReplacing((dir_ / "sub").string(), std::string_view("x")));
     std::string back;
     ASSERT_TRUE(fileio::ReadWholeFile(path, back));
     EXPECT_EQ(back, "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// A device or a FIFO may never end (or never open): only regular files are read.
+TEST_F(FileOutput, ReadsOnlyRegularFiles) {
+    const std::string fifo = (dir_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string back = "kept";
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir_.string()})
+        EXPECT_FALSE(fileio::ReadWholeFile(path, back)) << path;
+    EXPECT_EQ(back, "kept");
 }
 
 }  // namespace

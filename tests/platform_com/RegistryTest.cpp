@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "platform/FileOutput.h"
 #include "platform/ComServer.h"
+#include "platform/FileOutput.h"
 #include "platform/Registry.h"
 #include "tests/platform_com/TempConfig.h"
 
@@ -79,13 +79,14 @@ TEST(Registry, DamagedLinesAreSkippedAndTheRestIsRead) {
         "D=sz:bad%4\r\n"  // cut escape
         "E=text\r\n"      // no type
         "no equals sign\r\n"
-        "F=dword:fffffff\r\n"
+        "F=dword:0fffffff\r\n"
+        "J=dword:fffffff\r\n"    // seven digits: what is left of a cut value
         "G=sz:ok\n"              // a bare LF ends a line too
         "H=dword:123456789\r\n"  // too large for 32 bits
         "[Unclosed\r\n"
         "I=dword:1\r\n";  // belongs to no readable key
     HiveImage hive = HiveImage::Parse(Hive::CurrentUser, text);
-    for (const char* name : {"Orphan", "A", "B", "C", "D", "E", "H", "I"})
+    for (const char* name : {"Orphan", "A", "B", "C", "D", "E", "H", "I", "J"})
         EXPECT_FALSE(hive.Find(kSettings, name)) << name;
     EXPECT_EQ(hive.ReadDword(kSettings, "F"), 0xFFFFFFFu);
     EXPECT_EQ(hive.ReadString(kSettings, "G"), "ok");
