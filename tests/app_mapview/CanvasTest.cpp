@@ -252,3 +252,24 @@ TEST_F(CanvasTest, ABatchDrawsTheSameAsSingleCalls) {
     EXPECT_EQ(picture, single);
     EXPECT_EQ(canvas.Pixel(5, 5), kGreen);
 }
+
+TEST_F(CanvasTest, PolygonFillsInsideItsOutlineEvenWithFarCorners) {
+    canvas.Brush.color = kGreen;
+    const std::vector<QPointF> square{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    canvas.Polygon(square);
+    EXPECT_EQ(canvas.Pixel(20, 20), kGreen);
+    EXPECT_EQ(canvas.Pixel(10, 20), kBlack);
+    EXPECT_EQ(canvas.Pixel(40, 20), kWhite);
+    // A triangle whose corners lie far outside covers the picture's upper left half.
+    picture.fill(Qt::white);
+    canvas.Pen.style = PenStyle::Clear;
+    const std::vector<QPointF> triangle{{0, 0}, {4e9, 0}, {0, 2e9}};
+    canvas.Polygon(triangle);
+    EXPECT_EQ(canvas.Pixel(150, 20), kGreen);
+    EXPECT_EQ(canvas.Pixel(5, 95), kGreen);
+    EXPECT_EQ(canvas.Pixel(199, 99), kGreen);  // the hypotenuse passes far beyond the corner
+    const std::vector<QPointF> outside{{-1e9, -10}, {1e9, -10}, {0, -1e9}};
+    picture.fill(Qt::white);
+    canvas.Polygon(outside);
+    EXPECT_EQ(CountAll(kGreen), 0);
+}

@@ -103,6 +103,8 @@ TEST_F(MapTiles, HeaderChecks) {
         {MapInfo("101", "bmp", 3, -2), false},
         {MapInfo("101", "bmp", 3, 2, 0), false},
         {MapInfo("101", "bmp", 3000, 2000, 256), false},  // a mosaic far over the limits
+        {MapInfo("101", "bmp", 300, 300, 1), false},      // 90000 tiles of one pixel
+        {MapInfo("101", "bmp", 256, 256, 1), true},
     };
     for (const Case& c : cases) {
         TileSet tiles;
