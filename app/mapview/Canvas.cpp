@@ -83,6 +83,33 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
     return true;
 }
 
+// The part of a closed polygon on one side of a vertical (axis 0) or horizontal (axis 1) line.
+QPolygonF ClipToHalfPlane(const QPolygonF& in, int axis, double bound, bool keepAbove) {
+    auto coord = [axis](QPointF p) { return axis == 0 ? p.x() : p.y(); };
+    auto inside = [&](QPointF p) { return keepAbove ? coord(p) >= bound : coord(p) <= bound; };
+    QPolygonF out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QPointF cur = in[i];
+        const QPointF prev = in[(i + in.size() - 1) % in.size()];
+        if (inside(cur) != inside(prev)) {
+            const double t = (bound - coord(prev)) / (coord(cur) - coord(prev));
+            out << prev + (cur - prev) * t;
+        }
+        if (inside(cur)) out << cur;
+    }
+    return out;
+}
+
+// Cuts a closed polygon to the rectangle (Sutherland-Hodgman).
+QPolygonF ClipPolygon(std::span<const QPointF> points, const QRectF& box) {
+    QPolygonF shape(points.begin(), points.end());
+    shape = ClipToHalfPlane(shape, 0, box.left(), true);
+    shape = ClipToHalfPlane(shape, 0, box.right(), false);
+    shape = ClipToHalfPlane(shape, 1, box.top(), true);
+    shape = ClipToHalfPlane(shape, 1, box.bottom(), false);
+    return shape;
+}
+
 // A rectangle from TRect-style edges, normalised; right and bottom excluded.
 QRectF EdgeRect(double left, double top, double right, double bottom) {
     return QRectF(QPointF(std::min(left, right), std::min(top, bottom)),
@@ -198,19 +225,17 @@ void Canvas::Polyline(std::span<const QPointF> points) {
 }
 
 void Canvas::Polygon(std::span<const QPointF> points) {
-    if (points.empty()) return;
-    if (!std::all_of(points.begin(), points.end(), IsFinite)) return;
+    if (points.empty() || !std::all_of(points.begin(), points.end(), IsFinite)) return;
     Painting p{*this};
     if (!p) return;
-    // A polygon is clipped as an area; Qt's path clipper handles any double range.
-    QPolygonF poly;
-    poly.reserve(static_cast<qsizetype>(points.size()));
-    for (QPointF pt : points) poly << pt + QPointF(0.5, 0.5);
+    // Cut to a margin around the image: the cut edges lie outside it, so they never show.
+    const double margin = std::max(2, Pen.width) + 2.0;
+    const QRectF box(-margin, -margin, Width() + 2 * margin, Height() + 2 * margin);
+    const QPolygonF shape = ClipPolygon(points, box);
+    if (shape.isEmpty() || !std::all_of(shape.begin(), shape.end(), IsFinite)) return;
     p->setPen(QtPen(Pen));
     p->setBrush(QtBrush(Brush));
-    p->setClipRect(QRectF(0, 0, Width(), Height()));
-    p->drawPolygon(poly);
-    p->setClipping(false);
+    p->drawPolygon(shape);
 }
 
 void Canvas::Rectangle(double left, double top, double right, double bottom) {
@@ -312,13 +337,12 @@ uint32_t Canvas::Pixel(int x, int y) const {
 }
 
 void Canvas::SetPixel(int x, int y, uint32_t color) {
-    if (!image_ || !image_->valid(x, y) || batchPainter_) {
-        // With a Batch open the painter owns the pixels; go through it.
-        if (Painting p{*this}; p && image_ && image_->valid(x, y))
-            p->fillRect(QRect(x, y, 1, 1), ColorFromRef(color));
-        return;
-    }
-    image_->setPixelColor(x, y, ColorFromRef(color));
+    if (!image_ || !image_->valid(x, y)) return;
+    // With a Batch open the painter owns the pixels; go through it.
+    if (batchPainter_)
+        batchPainter_->fillRect(QRect(x, y, 1, 1), ColorFromRef(color));
+    else
+        image_->setPixelColor(x, y, ColorFromRef(color));
 }
 
 Canvas::Batch::Batch(Canvas& canvas) : canvas_(canvas), owner_(false) {

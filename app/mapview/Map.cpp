@@ -18,6 +18,8 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0x0000FF;
 // A calibration file is a few lines; anything much larger is not one.
 constexpr qint64 kCalibrationMaxBytes = 1 << 20;
+// ParseMapInfo refuses a description larger than this; one byte more shows it.
+constexpr qint64 kMapInfoMaxBytes = 1 << 16;
 
 // The map file name without its extension (the last four characters: ".bmp", ".dat").
 QString BaseOf(const QString& name) {
@@ -31,11 +33,11 @@ int32_t Saturate(double v) {
     return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
 }
 
+// Reads at most limit + 1 bytes, so that the caller sees a file that is too large.
 bool ReadSmallFile(const QString& path, qint64 limit, std::string& out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.read(limit + 1);
-    if (bytes.size() > limit) return false;
     out.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
     return true;
 }
@@ -148,6 +150,8 @@ bool Map::ReadCalibrationFile() {
     std::string text;
     if (!ReadSmallFile(path, kCalibrationMaxBytes, text))
         return Fail(QStringLiteral("%1: cannot read the calibration").arg(path));
+    if (text.size() > kCalibrationMaxBytes)
+        return Fail(QStringLiteral("%1: too large for a calibration").arg(path));
     GeoBounds b{west_, north_, east_, south_};
     ReadCalibrationText(text, b);
     if (!IsGeoBox(b))
@@ -174,7 +178,7 @@ bool Map::LoadBitmapMap() {
 
 bool Map::BuildTiledBase(int32_t level) {
     std::string text;
-    if (!ReadSmallFile(mapFileName_, 1 << 16, text))
+    if (!ReadSmallFile(mapFileName_, kMapInfoMaxBytes, text))
         return Fail(QStringLiteral("%1: cannot read").arg(mapFileName_));
     TileSet tiles;
     QString why;

@@ -15,6 +15,10 @@
 // picture, so vectors are drawn over a fresh copy without decoding the file again; a zoom step
 // scales the held map once and reads no tile it already holds.
 //
+// The picture: Open, Reload and Zoom replace or resize the canvas's image (a loaded map sets it
+// to the map's size at the zoom level); the window sizes its widget to the image afterwards.
+// Texts are QStrings: the caller converts Shift-JIS data once (platform/CodePage.h).
+//
 // Limits: a picture is at least 1 pixel and at most kMaxSide pixels a side and kImageBudget
 // bytes. A zoom step or load that would break them is refused and leaves the view as it was.
 #pragma once
@@ -57,7 +61,8 @@ class Map {
     bool LoadTiledMap();
     bool HasMap() const { return !mapFileName_.isEmpty(); }
     const QString& MapFileName() const { return mapFileName_; }
-    // Why the last load, zoom step or calibration write failed; empty after a success.
+    // Why the last load, zoom step or calibration write failed; empty after a success (a zoom
+    // step whose calibration could not be read again keeps that reason).
     const QString& LastError() const { return lastError_; }
 
     // The map at the current zoom level, as the picture was after the last load; a null image

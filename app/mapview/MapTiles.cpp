@@ -13,6 +13,9 @@ constexpr size_t kMapInfoPiece = 255;
 constexpr size_t kMapInfoLines = 11;
 // Only the first lines matter; a larger file is not a map description.
 constexpr size_t kMapInfoMaxBytes = 1 << 16;
+// 128 x 128 tiles of 256 pixels already reach the side limit; more tiles mean tiny ones, and
+// each is a file to open.
+constexpr int32_t kMaxTiles = 1 << 16;
 
 // The first three characters of a line as a C string compares them: a short line ends early.
 int CompareThree(std::string_view line, const char* with) {
@@ -66,6 +69,13 @@ bool ParseMapInfo(std::string_view text, TileSet& out, QString& why) {
                   .arg(t.down)
                   .arg(t.tileWidth)
                   .arg(t.tileHeight);
+        return false;
+    }
+    if (int64_t{t.across} * t.down > kMaxTiles) {
+        why = QStringLiteral("mapinfo.dat: %1 x %2 tiles are more than %3")
+                  .arg(t.across)
+                  .arg(t.down)
+                  .arg(kMaxTiles);
         return false;
     }
     // Every tile is held at its own size, so the whole mosaic must fit the picture limits.

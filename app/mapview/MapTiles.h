@@ -20,8 +20,8 @@ struct TileSet {
 };
 
 // Reads the text of "mapinfo.dat". Refuses (false, `why` set) a file of fewer than eleven lines,
-// a wrong signature, a version above "101", the kind "2bp", counts or tile sizes below 1, a
-// mosaic over Map's limits at level 0, and bounds that are not a box.
+// a wrong signature, a version above "101", the kind "2bp", counts or tile sizes below 1, more
+// than 65536 tiles, a mosaic over Map's limits at level 0, and bounds that are not a box.
 bool ParseMapInfo(std::string_view text, TileSet& out, QString& why);
 
 // The picture size of the whole mosaic at a zoom level (integer products first, then the

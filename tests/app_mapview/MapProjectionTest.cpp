@@ -111,10 +111,15 @@ TEST(MapDistance, OnTheSphereOfTheEquatorialRadius) {
 }
 
 TEST(MapDistance, NearPointsNeverGiveNaN) {
-    // Points a little over the 0.001 second threshold apart, where the cosine rounds past 1.
-    for (double lat : {0.0, 35.0, 60.0, 89.9}) {
-        const double d = Map::Distance(lat, 135, lat, 135 + 3e-7);
-        EXPECT_FALSE(std::isnan(d)) << lat;
+    // Pairs just over the 0.001 second threshold apart whose cosine rounds to 1 + 2^-52.
+    const double pairs[][4] = {
+        {17.248924486288928, 62.16778601602283, 17.248924486288928, 62.167786316022834},
+        {-78.77403165384034, -160.5438626660507, -78.77403165384034, -160.5438623660507},
+        {-10.457379098233076, 56.155543853887025, -10.457378798233076, 56.15554415388703},
+    };
+    for (const auto& p : pairs) {
+        const double d = Map::Distance(p[0], p[1], p[2], p[3]);
+        EXPECT_FALSE(std::isnan(d)) << p[0];
         EXPECT_GE(d, 0);
         EXPECT_LT(d, 0.001);
     }

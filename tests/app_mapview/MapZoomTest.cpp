@@ -114,7 +114,9 @@ TEST(MapLimits, SizesAtALevel) {
         QSize size;
         EXPECT_EQ(Map::SizeAtLevel(c.width, c.height, c.level, size), c.fits)
             << c.width << " x " << c.height << " at " << c.level;
-        if (c.fits) EXPECT_EQ(size, c.size);
+        if (c.fits) {
+            EXPECT_EQ(size, c.size);
+        }
     }
 }
 
