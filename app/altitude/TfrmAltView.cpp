@@ -91,6 +91,7 @@ TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
     cbSelSegment = upDown->Edit();
     cbSelSegment->setObjectName("cbSelSegment");
     cbSelSegment->setReadOnly(true);
+    cbSelSegment->setText("0");
     cbSelSegment->setToolTip(texts.legHint);
     cbXTime = new QCheckBox(ToolBar1);
     cbXTime->setObjectName("cbXTime");
