@@ -123,7 +123,7 @@ TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
 
     connect(cbSelTrack, &QComboBox::currentIndexChanged, this, [this] { cbSelTrackChange(); });
     connect(udSelSegment, &QSpinBox::valueChanged, this, [this] { cbSelSegmentChange(); });
-    connect(cbXTime, &QCheckBox::clicked, this, [this] { cbXTimeClick(); });
+    connect(cbXTime, &QCheckBox::toggled, this, [this] { cbXTimeClick(); });
     FormCreate();
 }
 

@@ -42,6 +42,12 @@ void CopyBlock(const QImage& src, int sx, int sy, QImage& dst, int dx, int dy, i
     }
 }
 
+// The mark and its image belong to the UI thread (see the header).
+bool OnUiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 bool IsDrawable(const QImage* image) {
     return image && !image->isNull() && image->depth() == 32;
 }
@@ -90,7 +96,7 @@ void VXTPositionMark::RestoreBackground() {
 }
 
 void VXTPositionMark::Draw(int32_t x, int32_t y, int32_t heading) {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(OnUiThread());
     changed_ = QRect();
     if (frameCount_ == 0 || !IsDrawable(image_)) return;
     if (drawn_) RestoreBackground();
@@ -125,7 +131,7 @@ void VXTPositionMark::RotateFrame(int32_t heading) {
 }
 
 void VXTPositionMark::Erase() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(OnUiThread());
     changed_ = QRect();
     if (!drawn_ || !IsDrawable(image_)) return;
     RestoreBackground();
@@ -133,6 +139,7 @@ void VXTPositionMark::Erase() {
 }
 
 void VXTPositionMark::ResetForRedraw() {
+    Q_ASSERT(OnUiThread());
     drawn_ = 0;
     changed_ = QRect();
 }
