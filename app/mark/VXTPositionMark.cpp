@@ -23,8 +23,11 @@ bool IsPlainName(std::string_view name) {
     });
 }
 
+// Resource names are looked up without regard to case, as the system's own resources are: the
+// files carry them in capitals.
 QString FramePath(std::string_view name, int n, const QString& folder) {
-    return folder + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+    return folder +
+           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).toUpper() +
            QString::number(n) + QStringLiteral(".bmp");
 }
 
