@@ -23,8 +23,11 @@ bool IsPlainName(std::string_view name) {
     });
 }
 
+// Resource names are looked up without regard to case, as the system's own resources are: the
+// files carry them in capitals.
 QString FramePath(std::string_view name, int n, const QString& folder) {
-    return folder + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+    return folder +
+           QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).toUpper() +
            QString::number(n) + QStringLiteral(".bmp");
 }
 
@@ -40,6 +43,12 @@ void CopyBlock(const QImage& src, int sx, int sy, QImage& dst, int dx, int dy, i
                     reinterpret_cast<const QRgb*>(src.constScanLine(sy + j)) + sx + left,
                     static_cast<size_t>(right - left) * sizeof(QRgb));
     }
+}
+
+// The mark and its image belong to the UI thread (see the header).
+bool OnUiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
 }
 
 bool IsDrawable(const QImage* image) {
@@ -90,7 +99,7 @@ void VXTPositionMark::RestoreBackground() {
 }
 
 void VXTPositionMark::Draw(int32_t x, int32_t y, int32_t heading) {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(OnUiThread());
     changed_ = QRect();
     if (frameCount_ == 0 || !IsDrawable(image_)) return;
     if (drawn_) RestoreBackground();
@@ -125,7 +134,7 @@ void VXTPositionMark::RotateFrame(int32_t heading) {
 }
 
 void VXTPositionMark::Erase() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(OnUiThread());
     changed_ = QRect();
     if (!drawn_ || !IsDrawable(image_)) return;
     RestoreBackground();
@@ -133,6 +142,7 @@ void VXTPositionMark::Erase() {
 }
 
 void VXTPositionMark::ResetForRedraw() {
+    Q_ASSERT(OnUiThread());
     drawn_ = 0;
     changed_ = QRect();
 }

@@ -95,7 +95,7 @@ TEST_F(MarkFrames, NameWithoutFramesNeverDraws) {
     WriteFrame("X0.bmp", 31, {{1, 1}});
     // A file that is no picture ends the frames as a missing one does.
     std::ofstream(Path("BAD0.bmp")) << "not a picture";
-    for (const char* name : {"", "NOSUCH", "BAD", "../X", "X/", "x"}) {
+    for (const char* name : {"", "NOSUCH", "BAD", "../X", "X/", "X.", "X 0"}) {
         QImage image = Pattern(61, 61);
         const QImage before = image;
         VXTPositionMark mark(&image, name, Folder());
@@ -113,6 +113,12 @@ int FrameShown(const QImage& image, const std::vector<QImage>& frames) {
     for (size_t k = 0; k < frames.size(); ++k)
         if (square == frames[k]) return static_cast<int>(k);
     return -1;
+}
+
+TEST(PositionMark, NamesAreFoundWithoutRegardToCase) {
+    QImage image = Pattern(61, 61);
+    EXPECT_EQ(VXTPositionMark(&image, "kayak").FrameCount(), 3);
+    EXPECT_EQ(VXTPositionMark(&image, "Foot").FrameCount(), 2);
 }
 
 TEST(PositionMark, FramesRunBackAndForth) {
