@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ui/FloatText.h"
+
 namespace altview {
 namespace {
 
@@ -21,23 +23,7 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 std::string NumberText(double value) {
-    if (value == 0) return "0";  // also -0
-    char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    if (ec != std::errc()) return "0";
-    std::string text(buffer, end);
-    // "1e+20" and "1.5e-06" read "1E20" and "1.5E-6".
-    const size_t e = text.find('e');
-    if (e == std::string::npos) return text;
-    std::string exponent = text.substr(e + 1);
-    std::string sign;
-    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
-        if (exponent[0] == '-') sign = "-";
-        exponent.erase(0, 1);
-    }
-    while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
-    return text.substr(0, e) + "E" + sign + exponent;
+    return FloatToStr(value);
 }
 
 std::optional<double> ReadNumber(std::string_view text) {

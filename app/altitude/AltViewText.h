@@ -8,7 +8,7 @@
 
 namespace altview {
 
-// 15 significant digits, no trailing zeros, '.' in every locale: "250", "-12.5", "1E20".
+// The forms' number text (FloatToStr): "250", "-12.5", "1E20".
 std::string NumberText(double value);
 // The whole text as one number (blanks around it allowed); nothing for any other text.
 std::optional<double> ReadNumber(std::string_view text);

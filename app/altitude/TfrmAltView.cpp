@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -14,6 +13,7 @@
 #include "app/altitude/AltViewText.h"
 #include "app/altitude/ChartImage.h"
 #include "app/ui/Language.h"
+#include "app/ui/MessageSink.h"
 #include "platform/CodePage.h"
 
 TfrmAltView* frmAltView = nullptr;
@@ -132,13 +132,6 @@ TfrmAltView::~TfrmAltView() = default;  // FormDestroy: the scaler goes with FAl
 void TfrmAltView::FormCreate() {
     cbXTime->setText(Texts().xTime);
     FAlt = std::make_unique<Alt>();
-    numberError_ = [this](const QString& message) {
-        QMessageBox::warning(this, windowTitle(), message);
-    };
-}
-
-void TfrmAltView::SetNumberErrorHandler(std::function<void(const QString&)> handler) {
-    numberError_ = std::move(handler);
 }
 
 const QImage& TfrmAltView::Picture() const {
@@ -294,7 +287,12 @@ void TfrmAltView::edtTopKeyPress(QLineEdit* box) {
     for (int k = 0; k < 2; ++k) {
         const std::optional<double> value = altview::ReadNumber(boxes[k]->text().toStdString());
         if (!value) {
-            if (numberError_) numberError_(QString(Texts().notANumber).arg(boxes[k]->text()));
+            Message message;
+            message.text = QString(Texts().notANumber).arg(boxes[k]->text());
+            message.caption = windowTitle();
+            message.kind = MessageKind::Warning;
+            message.parent = this;
+            ShowMessage(message);
             return;
         }
         edges[k] = *value;

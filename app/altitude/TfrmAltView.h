@@ -32,7 +32,6 @@ class TfrmAltView : public QDialog {
 
     // How a text that is no number is reported when Enter is pressed; a message box unless a
     // test chooses otherwise.
-    void SetNumberErrorHandler(std::function<void(const QString&)> handler);
 
     // The chart as last drawn.
     const QImage& Picture() const;
@@ -72,7 +71,6 @@ class TfrmAltView : public QDialog {
     PlorixFile* FData = nullptr;
     std::unique_ptr<Alt> FAlt;
     int32_t FTimeAxis = 0;
-    std::function<void(const QString&)> numberError_;
 };
 
 // The one altitude view of the program, created at start-up.

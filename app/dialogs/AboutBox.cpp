@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/host/ZelnikHost.h"
+#include "app/resources/Pictures.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -72,6 +73,7 @@ TAboutBox::~TAboutBox() {
 }
 
 void TAboutBox::FormShow() {
+    InitPictureResources();
     const QPixmap icon(kIconResource);  // a missing picture leaves the image empty
     if (icon.isNull())
         ProgramIcon->clear();

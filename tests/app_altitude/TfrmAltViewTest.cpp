@@ -12,6 +12,7 @@
 #include "app/altitude/ChartImage.h"
 #include "app/altitude/TfrmAltView.h"
 #include "tests/app_altitude/AltSamples.h"
+#include "tests/support/form/RecordingMessageSink.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ class AltViewForm : public ::testing::Test {
                         {1500, 25, 2, 1719802800}});
         AddSampleTrack(data_, "\x83\x67\x83\x89\x83\x62\x83\x4e", {{0, 75, 1}, {2000, 75, 1}});
         form_ = std::make_unique<TfrmAltView>();
-        form_->SetNumberErrorHandler([this](const QString& text) { errors_.push_back(text); });
     }
     void TearDown() override { qunsetenv("PLORIX_LANGUAGE"); }
 
@@ -60,7 +60,7 @@ class AltViewForm : public ::testing::Test {
 
     PlorixFile data_;
     std::unique_ptr<TfrmAltView> form_;
-    std::vector<QString> errors_;
+    RecordingMessageSink errors_;
 };
 
 TEST_F(AltViewForm, FormAndComponentsCarryTheirNames) {
@@ -146,7 +146,7 @@ TEST_F(AltViewForm, TypingTurnsTheBoxLimeUntilEnterAppliesIt) {
     EXPECT_NE(form_->Picture(), before);
     // 50 m now lies a quarter up the chart.
     EXPECT_EQ(At(0.25, 25), kRed);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.messages().empty());
 }
 
 TEST_F(AltViewForm, TextThatIsNoNumberIsReportedAndChangesNothing) {
@@ -154,8 +154,8 @@ TEST_F(AltViewForm, TextThatIsNoNumberIsReportedAndChangesNothing) {
     const QImage before = form_->Picture();
     Type(form_->edtBottom, "low");
     PressEnter(form_->edtBottom);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_TRUE(errors_[0].contains("low"));
+    ASSERT_EQ(errors_.messages().size(), 1u);
+    EXPECT_TRUE(errors_.messages()[0].text.contains("low"));
     EXPECT_EQ(BoxColour(form_->edtBottom), kAqua);
     EXPECT_EQ(form_->Picture(), before);
     // The old edges still hold: a new top alone applies against the old bottom.
@@ -174,7 +174,7 @@ TEST_F(AltViewForm, BottomNotBelowTopLeavesThePicture) {
     Type(form_->edtBottom, "150");
     PressEnter(form_->edtBottom);
     EXPECT_EQ(form_->Picture(), before);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(errors_.messages().empty());
 }
 
 TEST_F(AltViewForm, TimeAxisShowsLocalTime) {

@@ -68,12 +68,11 @@ TEST_F(AboutBoxTest, ClosesWithOKOrCancel) {
     }
 }
 
-// The picture comes from the program's resources; without it the image stays empty.
-TEST_F(AboutBoxTest, ShowsTheProgramIconWhenThereIsOne) {
+TEST_F(AboutBoxTest, ShowsTheProgramIcon) {
     AnswerNextModal(PressKey(Qt::Key_Return));
     box.exec();
-    const bool present = QFile::exists(":/resources/PLORIX_ICON.bmp");
-    EXPECT_EQ(box.ProgramIcon->pixmap().isNull(), !present);
+    ASSERT_FALSE(box.ProgramIcon->pixmap().isNull());
+    EXPECT_EQ(box.ProgramIcon->pixmap().size(), QSize(32, 32));
 }
 
 TEST(AboutBox, WithoutAControlShowsVersionZero) {
