@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "CommonLib/PlorixFile.h"
+#include "app/mapview/Map.h"
+#include "app/mapwindow/MapPrint.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct LegPoint {
+    double lat, lon;
+    short leg;
+};
+
+void AddTrack(PlorixFile& data, std::initializer_list<LegPoint> points) {
+    const int t = data.AddTrack(1) - 1;
+    for (const LegPoint& p : points) {
+        TrackData d{};
+        d.lat = p.lat;
+        d.lon = p.lon;
+        d.segment = p.leg;
+        d.alt = 0;
+        data.AddTrackData(t, d);
+    }
+    data.SetTrackSegmentCount(t, 3);
+}
+
+// A 100 x 100 picture of 135E..136E, 35N..36N printed at 100 dpi on a page of 8 x 11 inches.
+class MapPrintTest : public ::testing::Test {
+  protected:
+    MapPrintTest() : map(100, 100) {
+        map.SetBounds(135, 36, 136, 35, false);
+        picture.fill(Qt::white);
+        page.fill(Qt::white);
+    }
+    // Prints and answers the page's colour at picture pixel (x, y).
+    void Print() {
+        QPainter painter(&page);
+        PrintMapPage(painter, ComputePageGeometry(QRectF(0, 0, 800, 1100), 100, 100, 100), picture,
+                     data, map, pens);
+        painter.end();
+        if (const char* dir = std::getenv("PLORIX_SCREENSHOT_DIR"))
+            page.save(QString(dir) + "/" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+    }
+    // The page pixel of a position, shifted by (dx, dy) printer pixels.
+    QColor PageAt(double lat, double lon, int dx = 0, int dy = 0) const {
+        const QPointF p = QPointF(50, 50) + map.ToPixel(lat, lon) * 7;
+        return page.pixelColor(int(p.x()) + dx, int(p.y()) + dy);
+    }
+
+    Map map;
+    QImage picture{100, 100, QImage::Format_RGB32};
+    QImage page{800, 1100, QImage::Format_RGB32};
+    PlorixFile data;
+    PrintPens pens{0x0000FF, 3, 0xFF0000};
+};
+
+}  // namespace
+
+TEST(PageGeometry, FillsTheWidthBetweenHalfInchMargins) {
+    struct Case {
+        int dpi;
+        QRectF printable;
+        int bitmapWidth, bitmapHeight;
+        int margin;
+        double scale, width, height;
+    };
+    const Case cases[] = {
+        {600, QRectF(0, 0, 4800, 6600), 800, 600, 300, 5.25, 4200, 3150},
+        {301, QRectF(0, 0, 2408, 3311), 800, 600, 150, 2108.0 / 800, 2108, 1580},
+        // A tall picture: the height decides, the aspect ratio stays.
+        {600, QRectF(0, 0, 4800, 6600), 100, 1000, 300, 6.0, 600, 6000},
+        // The printable area's own origin is kept.
+        {600, QRectF(100, 50, 4800, 6600), 800, 600, 300, 5.25, 4200, 3150},
+    };
+    for (const Case& c : cases) {
+        const PageGeometry g =
+            ComputePageGeometry(c.printable, c.dpi, c.bitmapWidth, c.bitmapHeight);
+        EXPECT_EQ(g.margin, c.margin) << c.dpi;
+        EXPECT_DOUBLE_EQ(g.scale, c.scale) << c.dpi;
+        EXPECT_EQ(g.printRect.width(), c.width) << c.dpi;
+        EXPECT_EQ(g.printRect.height(), c.height) << c.dpi;
+        EXPECT_EQ(g.printRect.left(), c.printable.left() + c.margin);
+        EXPECT_EQ(g.printRect.top(), c.printable.top() + c.margin);
+        EXPECT_LE(g.printRect.bottom(), c.printable.bottom() - c.margin);
+    }
+    EXPECT_FALSE(ComputePageGeometry(QRectF(0, 0, 4800, 6600), 600, 0, 600).valid());
+    EXPECT_FALSE(ComputePageGeometry(QRectF(0, 0, 500, 500), 600, 80, 60).valid());
+}
+
+TEST_F(MapPrintTest, ThePictureIsStretchedIntoItsFrame) {
+    picture.fill(Qt::yellow);
+    Print();
+    EXPECT_EQ(PageAt(35.5, 135.5), QColor(Qt::yellow));
+    EXPECT_EQ(page.pixelColor(49, 49), QColor(Qt::black));  // the frame
+    EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::white));  // the margin
+}
+
+TEST_F(MapPrintTest, AnEmptyLegDoesNotEndItsTrack) {
+    // Leg 1 along 35.8N, leg 2 without points, leg 3 along 35.2N.
+    AddTrack(data, {{35.8, 135.1, 1}, {35.8, 135.9, 1}, {35.2, 135.1, 3}, {35.2, 135.9, 3}});
+    Print();
+    EXPECT_EQ(PageAt(35.8, 135.5), QColor(Qt::red));
+    EXPECT_EQ(PageAt(35.2, 135.5), QColor(Qt::red));
+    EXPECT_EQ(PageAt(35.5, 135.5), QColor(Qt::white));  // legs are not joined
+}
+
+TEST_F(MapPrintTest, ALegOutsideThePictureDrawsNothing) {
+    AddTrack(data, {{37, 137, 1}, {37.5, 134, 1}, {38, 137, 1}});
+    Print();
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            ASSERT_NE(page.pixelColor(x, y), QColor(Qt::red)) << x << "," << y;
+}
+
+TEST_F(MapPrintTest, WaypointsAndRoutesGetTheirSquares) {
+    ASSERT_EQ(data.AddWaypoint(1), 0);
+    data.SetWaypoint(0, "W1", "", 35.3, 135.5, 0, 0, 0, 18, 3);
+    ASSERT_EQ(data.AddRoute(), 1);
+    data.SetRouteName(0, "R1");
+    data.InsertRouteWaypoint(0, 0, "A", "", 35.9, 135.1, 0, 0, 18, 3);
+    data.InsertRouteWaypoint(0, 1, "B", "", 35.1, 135.9, 0, 0, 18, 3);
+    Print();
+    // A square's lower right corner is at the point (its lower left pixel is off the line).
+    EXPECT_EQ(PageAt(35.3, 135.5, -4, -1), QColor(Qt::blue));
+    EXPECT_EQ(PageAt(35.3, 135.5, -6, -6), QColor(Qt::white));
+    EXPECT_EQ(PageAt(35.9, 135.1, -4, -1), QColor(0, 128, 0));  // the route's first
+    EXPECT_EQ(PageAt(35.1, 135.9, -4, -1), QColor(Qt::blue));
+    // Without tracks the route line has the page's default pen.
+    EXPECT_EQ(PageAt(35.5, 135.5), QColor(Qt::black));
+}
+
+class MapPrintPdf : public TempFolderTest {};
+
+TEST_F(MapPrintPdf, APageOfEightInchesAt600Dpi) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(Path("map.pdf")));
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QSizeF(8, 10), QPageSize::Inch));
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    Map map(800, 600);
+    PlorixFile data;
+    const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
+    EXPECT_EQ(printable.width(), 4800);
+    const PageGeometry g = ComputePageGeometry(printable, printer.logicalDpiX(), 800, 600);
+    EXPECT_EQ(g.margin, 300);
+    EXPECT_DOUBLE_EQ(g.scale, 5.25);
+    {
+        QPainter painter(&printer);
+        PrintMapPage(painter, g, picture, data, map, PrintPens{});
+    }
+    QFile pdf(QString::fromStdString(Path("map.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains("/MediaBox [0 0 576.000000 720.000000]"));
+}
