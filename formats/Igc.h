@@ -45,12 +45,14 @@ class IGC {
     // Times are seconds since 1970-01-01 UTC, broken down without any zone shift. Each writes
     // its line without line end into the buffer, at most size - 1 characters and a NUL.
     // MakeDateRecord: 1, or 0 (buffer emptied) for a date outside 2000..2099.
-    static int MakeDateRecord(int time, char* buffer, int size);
-    static void MakeBRecord(double latitude, double longitude, double altitude, int time,
-                            char* buffer, int size);
+    static int MakeDateRecord(int64_t time, char* buffer, int size);
+    // 1, or 0 (buffer emptied) for a position off the globe or not a number, or an altitude
+    // that does not round into the five characters of its field (-9999..99999).
+    static int MakeBRecord(double latitude, double longitude, double altitude, int64_t time,
+                           char* buffer, int size);
 
-    // Whether a time (seconds since 1970 UTC) can stand in a B record with its date: from
-    // 2000-01-01 on, and within the 32-bit range the data object keeps times in.
+    // Whether a time (seconds since 1970 UTC) can stand in a B record with its date: the date
+    // line's two-digit year names 2000 to 2099.
     static bool IsWritableTime(int64_t time);
 
   private:
@@ -74,7 +76,7 @@ class IGC {
     // 00:00 UTC of the last date line, in seconds since 1989-12-31 00:00:00 UTC.
     int64_t baseDate_ = 0;
     // Days the fixes after the last date line have passed midnight, and the time of day of the
-    // last fix (-1: none since the last date line).
+    // last fix (-1: none yet; a date line does not forget it).
     int32_t daysPassed_ = 0;
     int32_t lastTimeOfDay_ = -1;
 };

@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "CommonLib/AngleUnit.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
+#include "formats/ExportKit.h"
+#include "formats/ImportKit.h"
 #include "formats/TrackLegs.h"
 #include "platform/CodePage.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -116,19 +118,14 @@ std::vector<double> Coordinates(std::string_view text) {
     return values;
 }
 
+// A line statement without coordinates still adds a track, without points.
 void TrackFrom(PlorixFile& data, const MapServer& s) {
-    if (!data.AddTrack(1)) return;
-    const int t = data.trackCount - 1;
-    data.SetTrackName(t, s.label);
+    importkit::TrackBuilder track(data, s.label, importkit::LegRule::KeepRising,
+                                  importkit::TrackBuilder::IfEmpty::Keep);
     const std::vector<double> c = Coordinates(s.positionText.value_or(""));
-    const int n = static_cast<int>(c.size() / 2);
-    if (n > 0 && data.SetTrackDataCount(t, n)) {
-        for (int k = 0; k < n; ++k)
-            data.SetTrackPosition(t, k, 1, c[2 * static_cast<size_t>(k)],
-                                  c[2 * static_cast<size_t>(k) + 1], 0);
-        data.CalcTrackDistance(t, 0);
-    }
-    data.SetTrackSegmentCount(t, 1);
+    for (size_t k = 0; k + 1 < c.size(); k += 2)
+        if (!track.Add(c[k], c[k + 1], 0, 1, 0)) break;
+    track.Finish();
 }
 
 void WaypointFrom(PlorixFile& data, const MapServer& s) {
@@ -168,6 +165,8 @@ class ScriptWriter {
     }
 
     fileio::TextFileWriter out;
+    // False once a position the script cannot express (off the globe, not a number) was met.
+    bool complete = true;
 
     void Line(const std::string& text) { out.Line(text); }
 
@@ -185,7 +184,10 @@ class ScriptWriter {
         Line(numtext::Format("line\tgid=\"%d\"", gid));
         Line("pos=\">");
     }
-    void Coordinate(double lat, double lon) { Line(numtext::Format("%9.6f,%10.6f,", lat, lon)); }
+    void Coordinate(double lat, double lon) {
+        complete = complete && exportkit::IsPosition(lat, lon);
+        Line(numtext::Format("%9.6f,%10.6f,", lat, lon));
+    }
     void CloseLine(const std::string& label) {
         Line("\"");
         Line("str=\"" + label + "\";");
@@ -336,6 +338,7 @@ int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool 
         w.Line("pointstyle = \"mark#0\"");
         w.Line(";");
         for (const WaypointData& p : pWaypointData) {
+            w.complete = w.complete && exportkit::IsPosition(p.lat, p.lon);
             w.Line("point\tgid=\"999\"\t");
             w.Line(numtext::Format("pos=\"%9.6f,%10.6f\"", p.lat, p.lon));
             w.Line("str=\"" + FieldText(p.ID, sizeof p.ID) + "\";");
@@ -345,6 +348,7 @@ int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool 
         for (size_t n = 0; n < pRouteHeader.size(); ++n) w.Group(static_cast<int>(n));
         for (const RouteHeader& r : pRouteHeader) {
             for (const WaypointData& p : r.pWaypointData) {
+                w.complete = w.complete && exportkit::IsPosition(p.lat, p.lon);
                 w.Line("point \t");
                 w.Line(numtext::Format("pos=\"%10.6f,%10.6f\"", p.lat, p.lon));
                 w.Line("str=\"" + FieldText(p.ID, sizeof p.ID) + "\";");
@@ -359,5 +363,5 @@ int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool 
         }
     }
     w.Line("mapserver end;");
-    return w.out.Commit(path) ? 1 : 0;
+    return w.complete && w.out.Commit(path) ? 1 : 0;
 }

@@ -136,7 +136,9 @@ TEST_F(IgcFile, TwoTracksOfTwoLegs) {
 
 TEST_F(IgcFile, DateLinesWhereReadersCannotInferTheDay) {
     // Across midnight, the time of day going back tells readers the day changed; a later
-    // track starting earlier on the same day, and a jump of days, need a date line.
+    // track starting earlier on the same day, and a jump of days, need a date line. Readers
+    // also count a time of day going back right after a date line as the next day, so such a
+    // date line names the day before.
     PlorixFile data;
     const int late = GarminTime(2009, 7, 15, 23, 59, 58);
     const std::vector<int> times = {late, late + 5, late + 602, GarminTime(2009, 7, 16, 0, 5, 0),
@@ -177,8 +179,8 @@ TEST_F(IgcFile, PointsWithoutATime) {
     igctest::AddTrack(mixed, "M",
                       {{1, 1, 0, 0, 1},
                        {2, 2, 0, t0, 1},
-                       // Past 2038 the data object's times as seconds since 1970 wrap.
-                       {3, 3, 0, INT32_MAX, 1},
+                       // Before 2000 a date line has no year for it.
+                       {3, 3, 0, GarminTime(1995, 3, 31, 15, 0, 0), 1},
                        {4, 4, 0, t0 + 9, 1}});
     ASSERT_EQ(mixed.ExportIgc(path.c_str(), 1, nullptr, nullptr), 1);
     EXPECT_EQ(ReadText(path),

@@ -75,22 +75,30 @@ TEST(Export, UnwritableTargetAnswersZeroAndKeepsNothingHalfWritten) {
     EXPECT_EQ(f.ExportPot(nullptr, 1, "", "", 0, 0, 0, 0, 0), 0);
 }
 
-TEST(Pcx5, RoutesPastTheHundredthAreLeftOutAndReported) {
+TEST(Pcx5, RoutesPastTheHundredthRefuseTheExportAndKeepTheOldFile) {
     TempDir dir;
     PlorixFile f;
-    for (int r = 0; r < 101; ++r) {
+    for (int r = 0; r < 100; ++r) {
         f.AddRoute();
         f.InsertRouteWaypoint(r, 99999, "W", "", 1, 2, 0, 0, 0, 0);
     }
     const std::string path = dir.File("many.rte");
-    EXPECT_EQ(f.ExportPcx5(path.c_str(), 3, 120, "WGS-84", "WGS-84", 0, 0, 0, 0, 0), 0);
-    const std::string text = ReadFile(path);
-    EXPECT_NE(text.find("\r\nR  99  "), std::string::npos);
+    ASSERT_EQ(f.ExportPcx5(path.c_str(), 3, 120, "WGS-84", "WGS-84", 0, 0, 0, 0, 0), 1);
+    const std::string hundred = ReadFile(path);
+    EXPECT_NE(hundred.find("\r\nR  99  "), std::string::npos);
     size_t waypoints = 0;
-    for (size_t at = text.find("\r\nW  "); at != std::string::npos;
-         at = text.find("\r\nW  ", at + 1))
+    for (size_t at = hundred.find("\r\nW  "); at != std::string::npos;
+         at = hundred.find("\r\nW  ", at + 1))
         ++waypoints;
     EXPECT_EQ(waypoints, 100u);
+
+    f.AddRoute();
+    f.InsertRouteWaypoint(100, 99999, "W", "", 1, 2, 0, 0, 0, 0);
+    EXPECT_EQ(f.ExportPcx5(path.c_str(), 3, 120, "WGS-84", "WGS-84", 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(ReadFile(path), hundred);
+    // Tracks and waypoints of the same data still go out.
+    EXPECT_EQ(f.ExportPcx5(dir.File("w.wpt").c_str(), 2, 120, "WGS-84", "WGS-84", 0, 0, 0, 0, 0),
+              1);
 }
 
 TEST(Pcx5, FormattersLeaveNothingWhenTheBufferIsTooSmall) {
