@@ -11,6 +11,7 @@
 #include "formats/Igc.h"
 #include "platform/TimeZone.h"
 #include "tests/formats_igc/IgcTestSupport.h"
+#include "tests/support/TrackTimes.h"
 
 using igctest::Fixture;
 using igctest::GarminTime;
@@ -210,5 +211,38 @@ TEST_F(IgcFile, OnlyTracksAreExported) {
     EXPECT_EQ(data.ExportIgc(Path("no/such/folder.igc").c_str(), 1, "x", "WGS 84"), 0);
     EXPECT_EQ(data.ExportIgc(nullptr, 1, "x", "WGS 84"), 0);
 }
+
+}  // namespace
+
+namespace {
+
+class IgcTimes : public igctest::TempDir,
+                 public ::testing::WithParamInterface<tracktimes::TimeCase> {};
+
+TEST_P(IgcTimes, AreWrittenAndReadBackExactly) {
+    const tracktimes::TimeCase& c = GetParam();
+    char date[128] = "untouched";
+    ASSERT_EQ(IGC::MakeDateRecord(c.utc, date, sizeof date), c.igcDate ? 1 : 0);
+    if (!c.pointHolds) {
+        // Written, but no point can hold it: a reader passes the fix over.
+        IGC igc;
+        ASSERT_EQ(igc.ParseLine(date), IGC::kDate) << date;
+        char fix[128];
+        ASSERT_EQ(IGC::MakeBRecord(35.5, 139.25, 10, c.utc, fix, sizeof fix), 1);
+        EXPECT_EQ(igc.ParseLine(fix), IGC::kOther) << fix;
+        return;
+    }
+    const std::string path = Path("one.igc");
+    ASSERT_EQ(tracktimes::OnePoint(c.utc).ExportIgc(path.c_str(), 1, nullptr, nullptr), 1);
+    PlorixFile back;
+    ASSERT_EQ(back.ImportIgc(path.c_str(), 1), 1);
+    ASSERT_EQ(back.GetTrackDataCount(0), 1);
+    // Without a year for its date the fix goes out untimed and reads back so.
+    EXPECT_EQ(back.GetTrackTime(0, 0), c.igcDate ? c.utc : PlorixFile::kGarminEpoch)
+        << ReadText(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, IgcTimes, ::testing::ValuesIn(tracktimes::Cases()),
+                         tracktimes::Name);
 
 }  // namespace
