@@ -176,7 +176,7 @@ int IGC::ParseDate(const char* line, size_t length) {
     return kDate;
 }
 
-int IGC::ReadFile(const char* path) {
+int IGC::ReadFixes(const char* path, const std::function<bool(const Fix&)>& take) {
     Clear();
     if (!path) return 0;
     VXTxtFile file(10);
@@ -185,10 +185,11 @@ int IGC::ReadFile(const char* path) {
     char line[512];
     int16_t leg = 1;
     // A line too long for the buffer ends the reading as the end of the file would.
-    while (file.ReadLine(line, sizeof line) >= 0) {
+    bool taking = true;
+    while (taking && file.ReadLine(line, sizeof line) >= 0) {
         switch (ParseLine(line)) {
             case kFix:
-                items_.push_back({latitude_, longitude_, altitude_, time_, leg});
+                taking = take({latitude_, longitude_, altitude_, time_, leg});
                 break;
             case kSeparator:
                 if (leg < std::numeric_limits<int16_t>::max()) ++leg;
@@ -197,11 +198,17 @@ int IGC::ReadFile(const char* path) {
                 break;
         }
     }
-    if (file.LastFault() == VXTxtFile::Fault::ReadError) {
-        Clear();
-        return 0;
-    }
-    return 1;
+    return file.LastFault() == VXTxtFile::Fault::ReadError ? 0 : 1;
+}
+
+int IGC::ReadFile(const char* path) {
+    std::vector<Item> items;
+    const int ok = ReadFixes(path, [&items](const Fix& fix) {
+        items.push_back(fix);
+        return true;
+    });
+    if (ok) items_.swap(items);
+    return ok;
 }
 
 bool IGC::GetData(int i, double* latitude, double* longitude, double* altitude, int* time,
@@ -275,19 +282,27 @@ int IGC::MakeBRecord(double latitude, double longitude, double altitude, int64_t
 
 int PlorixFile::ImportIgc(const char* path, int kind) {
     IGC igc;
-    if (!igc.ReadFile(path) || igc.GetCount() == 0) return 0;
-    if (kind != 1) return 1;
-    // The legs are the file's own numbers: a leg without fixes between two separators stays.
-    importkit::TrackBuilder track(*this, "IGC TRACK", importkit::LegRule::KeepRising);
-    for (int i = 0; i < igc.GetCount(); ++i) {
-        double latitude = 0, longitude = 0, altitude = 0;
-        int time = 0;
-        short segment = 1;
-        igc.GetData(i, &latitude, &longitude, &altitude, &time, &segment);
-        // Fix times are UTC already, which is what the data keeps.
-        if (!track.Add(latitude, longitude, altitude, segment, time)) break;
+    if (kind != 1) {
+        // Only whether the file holds a fix matters.
+        bool anyFix = false;
+        const int read = igc.ReadFixes(path, [&anyFix](const IGC::Fix&) {
+            anyFix = true;
+            return false;
+        });
+        return read && anyFix ? 1 : 0;
     }
-    return track.Finish() ? 1 : 0;
+    // The fixes go into the track as they are read, so a large file is never held twice. The
+    // legs are the file's own numbers: a leg without fixes between two separators stays.
+    importkit::TrackBuilder track(*this, "IGC TRACK", importkit::LegRule::KeepRising);
+    int64_t fixes = 0;
+    const int read = igc.ReadFixes(path, [&](const IGC::Fix& fix) {
+        ++fixes;
+        // Fix times are UTC already, which is what the data keeps.
+        return track.Add(fix.latitude, fix.longitude, fix.altitude, fix.segment, fix.time);
+    });
+    // A file that could not be read, or holds no fix, leaves the data as it was.
+    if (!read) track.Abandon();
+    return track.Finish() && read && fixes > 0 ? 1 : 0;
 }
 
 int PlorixFile::ExportIgc(const char* path, int kind, const char* competitionId,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,19 @@ class IGC {
     // kFix (the fix is left in the decoded fields, see GetFix), kDate (the base date is set),
     // kSeparator, or kOther for every other line, a malformed one included.
     int ParseLine(const char* line);
-    // Reads every fix of a file as an item with its leg number (from 1). 1 when the file was
-    // opened and read and holds at least one line, else 0.
+    // One fix as read, with its leg number (from 1).
+    struct Fix {
+        double latitude = 0;
+        double longitude = 0;
+        double altitude = 0;
+        int32_t time = 0;  // seconds since 1989-12-31 00:00:00 UTC
+        int16_t segment = 0;
+    };
+    // Hands every fix of a file to `take` in file order, without keeping any; the reading
+    // stops early when `take` answers false. 1 when the file was opened and read and holds at
+    // least one line, else 0 (also after a read fault, whatever was handed on before it).
+    int ReadFixes(const char* path, const std::function<bool(const Fix&)>& take);
+    // Reads every fix of a file as an item (ReadFixes into the item list).
     int ReadFile(const char* path);
 
     int GetCount() const { return static_cast<int>(items_.size()); }
@@ -56,13 +68,7 @@ class IGC {
     static bool IsWritableTime(int64_t time);
 
   private:
-    struct Item {
-        double latitude = 0;
-        double longitude = 0;
-        double altitude = 0;
-        int32_t time = 0;  // seconds since 1989-12-31 00:00:00 UTC
-        int16_t segment = 0;
-    };
+    using Item = Fix;
 
     int ParseFix(const char* line, size_t length);
     int ParseDate(const char* line, size_t length);

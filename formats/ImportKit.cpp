@@ -71,6 +71,17 @@ void TrackBuilder::Abandon() {
     track_ = -1;
 }
 
+bool TrackBuilder::Reserve(int n) {
+    if (failed_ || track_ < 0) return false;
+    if (n < 1 || data_.GetTrackDataCount(track_) > 0) return true;
+    // Allocating n points and lowering the count to none keeps the room they took.
+    if (!data_.SetTrackDataCount(track_, n) || !data_.TruncateTrackDataCount(track_, 0)) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
 bool TrackBuilder::Add(double lat, double lon, double alt, int64_t legKey, int32_t garminTime) {
     if (failed_ || track_ < 0) return false;
     TrackData p;

@@ -43,15 +43,20 @@ class TrackBuilder {
     TrackBuilder(const TrackBuilder&) = delete;
     TrackBuilder& operator=(const TrackBuilder&) = delete;
 
+    // Room for n points, when the importer knows their number before it appends them: the
+    // track then holds exactly what it needs instead of growing by doubling. False when the
+    // room could not be had (the track is gone then).
+    bool Reserve(int n);
     // Appends one point; false, and nothing more is appended, once an append has failed.
     bool Add(double lat, double lon, double alt, int64_t legKey, int32_t garminTime);
     // The leg count and the distances of the points read; a track without points is removed
     // again, or kept with one leg. False when an append failed (the track is gone then).
     bool Finish();
+    // Removes the track again with every point appended so far (a file that failed midway).
+    void Abandon();
 
   private:
     int16_t Leg(int64_t key);
-    void Abandon();
 
     PlorixFile& data_;
     LegRule rule_;
