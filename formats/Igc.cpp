@@ -326,7 +326,7 @@ int PlorixFile::ExportIgc(const char* path, int kind, const char* competitionId,
     // The day and time of day of the last fix written, as a reader counts them.
     std::optional<int64_t> lastDay;
     int64_t lastTimeOfDay = 0;
-    // A position or altitude IGC cannot express refuses the export; the old file stays.
+    // A position, altitude or day IGC cannot express refuses the export; the old file stays.
     bool complete = true;
     ForEachExportedPoint(
         *this,
@@ -347,8 +347,12 @@ int PlorixFile::ExportIgc(const char* path, int kind, const char* competitionId,
                 const int64_t timeOfDay = time % kSecondsPerDay;
                 const int64_t rollover = lastDay && timeOfDay < lastTimeOfDay ? 1 : 0;
                 if (!lastDay || *lastDay + rollover != day) {
-                    IGC::MakeDateRecord(time - rollover * kSecondsPerDay, record, sizeof record);
-                    file.Line(record);
+                    // Only a fix on 2000-01-01 after a later time of day finds no such day.
+                    if (IGC::MakeDateRecord(time - rollover * kSecondsPerDay, record,
+                                            sizeof record))
+                        file.Line(record);
+                    else
+                        complete = false;
                 }
                 lastDay = day;
                 lastTimeOfDay = timeOfDay;

@@ -246,3 +246,25 @@ INSTANTIATE_TEST_SUITE_P(Edges, IgcTimes, ::testing::ValuesIn(tracktimes::Cases(
                          tracktimes::Name);
 
 }  // namespace
+
+namespace {
+
+TEST_F(IgcFile, ADayNoDateLineCanLeadToIsRefused) {
+    // Back to 2000-01-01 at an earlier time of day: the date line would have to name
+    // 1999-12-31, which a two-digit IGC year cannot.
+    PlorixFile data;
+    igctest::AddTrack(data, "A", {{35.5, 139.25, 10, GarminTime(2000, 1, 5, 10, 0, 0), 1}});
+    igctest::AddTrack(data, "B", {{35.5, 139.25, 10, GarminTime(2000, 1, 1, 9, 0, 0), 1}});
+    const std::string path = Path("back.igc");
+    WriteFile("back.igc", "old");
+    EXPECT_EQ(data.ExportIgc(path.c_str(), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(ReadText(path), "old");
+    // A day later it has its date line.
+    data.SetTrackGarminTime(1, 0, GarminTime(2000, 1, 2, 9, 0, 0));
+    ASSERT_EQ(data.ExportIgc(path.c_str(), 1, nullptr, nullptr), 1);
+    PlorixFile back;
+    ASSERT_EQ(back.ImportIgc(path.c_str(), 1), 1);
+    EXPECT_EQ(back.GetTrackTime(0, 1), GarminTime(2000, 1, 2, 9, 0, 0) + PlorixFile::kGarminEpoch);
+}
+
+}  // namespace
