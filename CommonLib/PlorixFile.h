@@ -108,9 +108,10 @@ class PlorixFile {
 
     // ---- Time and geometry (PlorixFileGeometry.cpp) ----
     // Seconds since 1970 UTC of a local calendar time (the system's standard bias, no DST).
-    static int SystemTimeToTime(const SYSTEMTIME* local);
+    // Times pass in 64 bits: a receiver's times run past 2038.
+    static int64_t SystemTimeToTime(const SYSTEMTIME* local);
     // Calendar fields of t seconds after 1970-01-01 00:00:00, without any zone shift.
-    static void TimeToSystemTime(int t, short* year, short* month, short* day, short* hour,
+    static void TimeToSystemTime(int64_t t, short* year, short* month, short* day, short* hour,
                                  short* minute, short* second);
     // Metres on a sphere of radius 6378137 - dA.
     static double CalcGreatCircleDistance(double lat1, double lon1, double lat2, double lon2,
@@ -141,7 +142,9 @@ class PlorixFile {
     int SetTrackPosition(int t, int i, short segment, double lat, double lon, double alt);
     int GetTrackPosition(int t, int i, double* lat, double* lon, double* alt) const;
     int SetTrackGarminTime(int t, int i, int time);
-    int GetTrackTime(int t, int i) const;
+    // Seconds since 1970 UTC: the stored time plus kGarminEpoch, which runs to 2058 and so
+    // needs 64 bits.
+    int64_t GetTrackTime(int t, int i) const;
     double GetTrackDistance(int t, int i, int j) const;
     short GetTrackDirection(int t, int i) const;
     int GetTrackElapsedTime(int t, int i, int j) const;

@@ -46,19 +46,19 @@ void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
 
 }  // namespace
 
-int PlorixFile::SystemTimeToTime(const SYSTEMTIME* local) {
+int64_t PlorixFile::SystemTimeToTime(const SYSTEMTIME* local) {
     if (!PLORIX_CHECK(local != nullptr)) return 0;
     int64_t days = DaysFromCivil(local->wYear, local->wMonth, local->wDay);
     int64_t seconds =
         days * 86400 + int64_t{local->wHour} * 3600 + int64_t{local->wMinute} * 60 + local->wSecond;
     seconds += timezone_bias::StandardBiasSeconds();
-    return static_cast<int>(static_cast<int32_t>(seconds));
+    return seconds;
 }
 
-void PlorixFile::TimeToSystemTime(int t, short* year, short* month, short* day, short* hour,
+void PlorixFile::TimeToSystemTime(int64_t t, short* year, short* month, short* day, short* hour,
                                   short* minute, short* second) {
     int64_t days = FloorDiv(t, 86400);
-    int64_t rest = int64_t{t} - days * 86400;
+    int64_t rest = t - days * 86400;
     int64_t y = 0, m = 0, d = 0;
     CivilFromDays(days, y, m, d);
     if (year) *year = static_cast<short>(y);

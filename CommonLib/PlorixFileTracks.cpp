@@ -200,11 +200,10 @@ int PlorixFile::SetTrackGarminTime(int t, int i, int time) {
     return 1;
 }
 
-int PlorixFile::GetTrackTime(int t, int i) const {
+int64_t PlorixFile::GetTrackTime(int t, int i) const {
     const TrackData* p = Point(t, i);
     if (!p) return kGarminEpoch;
-    // Wraps like the 32-bit sum it is instead of overflowing on a damaged time.
-    return static_cast<int32_t>(static_cast<uint32_t>(p->time) + uint32_t{kGarminEpoch});
+    return int64_t{p->time} + kGarminEpoch;
 }
 
 double PlorixFile::GetTrackDistance(int t, int i, int j) const {

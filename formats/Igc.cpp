@@ -7,19 +7,23 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"
+#include "formats/ExportKit.h"
+#include "formats/ImportKit.h"
 #include "formats/vxtxtfile.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
-// Latest fix time the data object can give back as seconds since 1970 in 32 bits.
-constexpr int64_t kLatestTime = std::numeric_limits<int32_t>::max() - PlorixFile::kGarminEpoch;
-// 2000-01-01 00:00:00 UTC in seconds since 1970: the first date a two-digit IGC year names.
+// Latest fix time a point can hold, in seconds since 1989-12-31 (2058-01-19 03:14:07 UTC).
+constexpr int64_t kLatestTime = std::numeric_limits<int32_t>::max();
+// 2000-01-01 00:00:00 UTC and 2100-01-01 00:00:00 UTC in seconds since 1970: the dates a
+// two-digit IGC year names.
 constexpr int64_t kFirstWritableTime = 946684800;
+constexpr int64_t kFirstUnwritableTime = 4102444800;
 constexpr size_t kMaxHeaderValue = 127;
 // Column of each field in a B record.
 constexpr size_t kLatitudeHemisphere = 14;
@@ -61,11 +65,8 @@ bool Angle(std::string_view line, size_t pos, size_t degreeDigits, int maxDegree
     return value <= maxDegrees;
 }
 
-void CopyOut(const std::string& text, char* buffer, int size) {
-    if (!buffer || size < 1) return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+int CopyOut(const std::string& text, char* buffer, int size) {
+    return exportkit::CopyOut(text, buffer, size, exportkit::Overlong::Cut);
 }
 
 // Header values come from a file name and a datum name; a control character would end the line.
@@ -78,9 +79,9 @@ std::string HeaderValue(const char* text) {
 
 // Degrees as "DDMMmmmH" (or "DDDMMmmmH"): rounded once to thousandths of a minute, so 59.9996
 // minutes carry into the degrees instead of making a minute field of 60.
+// The caller has checked that the value lies within maxDegrees.
 std::string AngleField(double value, int degreeDigits, double maxDegrees, char positive,
                        char negative) {
-    if (!std::isfinite(value)) value = 0;
     const char hemisphere = value >= 0 ? positive : negative;
     const double magnitude = std::min(std::fabs(value), maxDegrees);
     const int64_t total = std::llround(magnitude * 60000);
@@ -144,7 +145,8 @@ int IGC::ParseFix(const char* line, size_t length) {
         pressure && *pressure != 0 ? *pressure : gnss.value_or(pressure.value_or(0));
 
     // IGC times are UTC times of day under the last date line; a time of day earlier than the
-    // fix before it (with no date line between) has passed midnight.
+    // fix before it has passed midnight, also right after a date line: other readers (gpsbabel)
+    // count it so, and the exporter writes its date lines for that rule.
     const int32_t timeOfDay = hours * 3600 + minutes * 60 + seconds;
     const int32_t days = daysPassed_ + (lastTimeOfDay_ >= 0 && timeOfDay < lastTimeOfDay_);
     const int64_t time = baseDate_ + days * kSecondsPerDay + timeOfDay;
@@ -171,11 +173,10 @@ int IGC::ParseDate(const char* line, size_t length) {
     baseDate_ = datetext::DaysFromCivil(2000 + year, month, day) * kSecondsPerDay -
                 PlorixFile::kGarminEpoch;
     daysPassed_ = 0;
-    lastTimeOfDay_ = -1;
     return kDate;
 }
 
-int IGC::ReadFile(const char* path) {
+int IGC::ReadFixes(const char* path, const std::function<bool(const Fix&)>& take) {
     Clear();
     if (!path) return 0;
     VXTxtFile file(10);
@@ -184,10 +185,11 @@ int IGC::ReadFile(const char* path) {
     char line[512];
     int16_t leg = 1;
     // A line too long for the buffer ends the reading as the end of the file would.
-    while (file.ReadLine(line, sizeof line) >= 0) {
+    bool taking = true;
+    while (taking && file.ReadLine(line, sizeof line) >= 0) {
         switch (ParseLine(line)) {
             case kFix:
-                items_.push_back({latitude_, longitude_, altitude_, time_, leg});
+                taking = take({latitude_, longitude_, altitude_, time_, leg});
                 break;
             case kSeparator:
                 if (leg < std::numeric_limits<int16_t>::max()) ++leg;
@@ -196,11 +198,17 @@ int IGC::ReadFile(const char* path) {
                 break;
         }
     }
-    if (file.LastFault() == VXTxtFile::Fault::ReadError) {
-        Clear();
-        return 0;
-    }
-    return 1;
+    return file.LastFault() == VXTxtFile::Fault::ReadError ? 0 : 1;
+}
+
+int IGC::ReadFile(const char* path) {
+    std::vector<Item> items;
+    const int ok = ReadFixes(path, [&items](const Fix& fix) {
+        items.push_back(fix);
+        return true;
+    });
+    if (ok) items_.swap(items);
+    return ok;
 }
 
 bool IGC::GetData(int i, double* latitude, double* longitude, double* altitude, int* time,
@@ -225,7 +233,7 @@ void IGC::GetFix(double* latitude, double* longitude, double* altitude, int* tim
 // ---- Writing ----
 
 bool IGC::IsWritableTime(int64_t time) {
-    return time >= kFirstWritableTime && time <= std::numeric_limits<int32_t>::max();
+    return time >= kFirstWritableTime && time < kFirstUnwritableTime;
 }
 
 std::string IGC::MakeHeader(const char* competitionId, const char* datumName) {
@@ -243,7 +251,7 @@ std::string IGC::MakeHeader(const char* competitionId, const char* datumName) {
     return header;
 }
 
-int IGC::MakeDateRecord(int time, char* buffer, int size) {
+int IGC::MakeDateRecord(int64_t time, char* buffer, int size) {
     if (!IsWritableTime(time)) {
         CopyOut({}, buffer, size);
         return 0;
@@ -254,63 +262,60 @@ int IGC::MakeDateRecord(int time, char* buffer, int size) {
     return 1;
 }
 
-void IGC::MakeBRecord(double latitude, double longitude, double altitude, int time, char* buffer,
-                      int size) {
+int IGC::MakeBRecord(double latitude, double longitude, double altitude, int64_t time, char* buffer,
+                     int size) {
+    // Rounded to the nearest metre; the field has five characters.
+    const double metres = std::round(altitude);
+    if (!exportkit::IsPosition(latitude, longitude) || !exportkit::FitsFiveColumns(metres))
+        return CopyOut({}, buffer, size);
     short hour = 0, minute = 0, second = 0;
     PlorixFile::TimeToSystemTime(time, nullptr, nullptr, nullptr, &hour, &minute, &second);
-    // Rounded to the nearest metre and kept to the five characters of the field.
-    const long metres =
-        std::isfinite(altitude) ? std::lround(std::clamp(altitude, -9999.0, 99999.0)) : 0;
     // The pressure altitude is 0 (no barometric sensor); the receiver's altitude is a GNSS one.
-    CopyOut(numtext::Format("B%02d%02d%02d%s%sA00000%05ld", hour, minute, second,
-                            AngleField(latitude, 2, 90, 'N', 'S').c_str(),
-                            AngleField(longitude, 3, 180, 'E', 'W').c_str(), metres),
-            buffer, size);
+    return CopyOut(
+        numtext::Format("B%02d%02d%02d%s%sA00000%05d", hour, minute, second,
+                        AngleField(latitude, 2, 90, 'N', 'S').c_str(),
+                        AngleField(longitude, 3, 180, 'E', 'W').c_str(), static_cast<int>(metres)),
+        buffer, size);
 }
 
 // ---- The data object ----
 
 int PlorixFile::ImportIgc(const char* path, int kind) {
     IGC igc;
-    if (!igc.ReadFile(path) || igc.GetCount() == 0) return 0;
-    if (kind != 1) return 1;
-    if (!AddTrack(1)) return 0;
-    const int t = trackCount - 1;
-    SetTrackName(t, "IGC TRACK");
-    short segment = 1;
-    for (int i = 0; i < igc.GetCount(); ++i) {
-        double latitude = 0, longitude = 0, altitude = 0;
-        int time = 0;
-        igc.GetData(i, &latitude, &longitude, &altitude, &time, &segment);
-        TrackData point;
-        point.lat = latitude;
-        point.lon = longitude;
-        point.alt = static_cast<float>(altitude);
-        // Fix times are UTC already, which is what the data keeps.
-        point.time = time;
-        point.segment = segment;
-        if (!AddTrackData(t, point)) {
-            DeleteTrack(t);
-            return 0;
-        }
+    if (kind != 1) {
+        // Only whether the file holds a fix matters.
+        bool anyFix = false;
+        const int read = igc.ReadFixes(path, [&anyFix](const IGC::Fix&) {
+            anyFix = true;
+            return false;
+        });
+        return read && anyFix ? 1 : 0;
     }
-    SetTrackSegmentCount(t, segment);
-    CalcTrackDistance(t, 0);
-    return 1;
+    // The fixes go into the track as they are read, so a large file is never held twice. The
+    // legs are the file's own numbers: a leg without fixes between two separators stays.
+    importkit::TrackBuilder track(*this, "IGC TRACK", importkit::LegRule::KeepRising);
+    int64_t fixes = 0;
+    const int read = igc.ReadFixes(path, [&](const IGC::Fix& fix) {
+        ++fixes;
+        // Fix times are UTC already, which is what the data keeps.
+        return track.Add(fix.latitude, fix.longitude, fix.altitude, fix.segment, fix.time);
+    });
+    // A file that could not be read, or holds no fix, leaves the data as it was.
+    if (!read) track.Abandon();
+    return track.Finish() && read && fixes > 0 ? 1 : 0;
 }
 
 int PlorixFile::ExportIgc(const char* path, int kind, const char* competitionId,
                           const char* datumName) {
     if (!path || kind != 1) return 0;
 
-    // A point without a time IGC can hold (none recorded, before 2000, or a time GetTrackTime
-    // wraps) is written with the time of the fix before it, or of the first timed fix, so its
-    // position is kept in place.
-    std::optional<int> previous;
+    // A point without a time IGC can hold (none recorded, or before 2000) is written with the
+    // time of the fix before it, or of the first timed fix, so its position is kept in place.
+    std::optional<int64_t> previous;
     ForEachExportedPoint(
         *this,
         [&](int t, int i) {
-            const int time = GetTrackTime(t, i);
+            const int64_t time = GetTrackTime(t, i);
             if (!previous && IGC::IsWritableTime(time)) previous = time;
         },
         [] {});
@@ -321,31 +326,42 @@ int PlorixFile::ExportIgc(const char* path, int kind, const char* competitionId,
     // The day and time of day of the last fix written, as a reader counts them.
     std::optional<int64_t> lastDay;
     int64_t lastTimeOfDay = 0;
+    // A position, altitude or day IGC cannot express refuses the export; the old file stays.
+    bool complete = true;
     ForEachExportedPoint(
         *this,
         [&](int t, int i) {
             double latitude = 0, longitude = 0, altitude = 0;
             GetTrackPosition(t, i, &latitude, &longitude, &altitude);
-            const int own = GetTrackTime(t, i);
+            const int64_t own = GetTrackTime(t, i);
             if (IGC::IsWritableTime(own)) previous = own;
             // Without any timed point there is no date to write: the fixes go out at 00:00:00
             // under no date line, which reads back as points without a time.
-            const int time = previous.value_or(kGarminEpoch);
+            const int64_t time = previous.value_or(kGarminEpoch);
             if (previous) {
                 // Readers put a fix whose time of day is earlier than the one before it on the
-                // next day; a date line is written only where that is not the fix's day.
+                // next day, even right after a date line. A date line is written only where
+                // that does not give the fix's day, and then names the day the rollover leads
+                // to the fix's day from.
                 const int64_t day = time / kSecondsPerDay;
                 const int64_t timeOfDay = time % kSecondsPerDay;
-                if (!lastDay || *lastDay + (timeOfDay < lastTimeOfDay) != day) {
-                    IGC::MakeDateRecord(time, record, sizeof record);
-                    file.Line(record);
+                const int64_t rollover = lastDay && timeOfDay < lastTimeOfDay ? 1 : 0;
+                if (!lastDay || *lastDay + rollover != day) {
+                    // Only a fix on 2000-01-01 after a later time of day finds no such day.
+                    if (IGC::MakeDateRecord(time - rollover * kSecondsPerDay, record,
+                                            sizeof record))
+                        file.Line(record);
+                    else
+                        complete = false;
                 }
                 lastDay = day;
                 lastTimeOfDay = timeOfDay;
             }
-            IGC::MakeBRecord(latitude, longitude, altitude, time, record, sizeof record);
+            complete =
+                IGC::MakeBRecord(latitude, longitude, altitude, time, record, sizeof record) &&
+                complete;
             file.Line(record);
         },
         [&] { file.Line(IGC::kLegSeparator); });
-    return file.Commit(path) ? 1 : 0;
+    return complete && file.Commit(path) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,19 @@ class IGC {
     // kFix (the fix is left in the decoded fields, see GetFix), kDate (the base date is set),
     // kSeparator, or kOther for every other line, a malformed one included.
     int ParseLine(const char* line);
-    // Reads every fix of a file as an item with its leg number (from 1). 1 when the file was
-    // opened and read and holds at least one line, else 0.
+    // One fix as read, with its leg number (from 1).
+    struct Fix {
+        double latitude = 0;
+        double longitude = 0;
+        double altitude = 0;
+        int32_t time = 0;  // seconds since 1989-12-31 00:00:00 UTC
+        int16_t segment = 0;
+    };
+    // Hands every fix of a file to `take` in file order, without keeping any; the reading
+    // stops early when `take` answers false. 1 when the file was opened and read and holds at
+    // least one line, else 0 (also after a read fault, whatever was handed on before it).
+    int ReadFixes(const char* path, const std::function<bool(const Fix&)>& take);
+    // Reads every fix of a file as an item (ReadFixes into the item list).
     int ReadFile(const char* path);
 
     int GetCount() const { return static_cast<int>(items_.size()); }
@@ -45,22 +57,18 @@ class IGC {
     // Times are seconds since 1970-01-01 UTC, broken down without any zone shift. Each writes
     // its line without line end into the buffer, at most size - 1 characters and a NUL.
     // MakeDateRecord: 1, or 0 (buffer emptied) for a date outside 2000..2099.
-    static int MakeDateRecord(int time, char* buffer, int size);
-    static void MakeBRecord(double latitude, double longitude, double altitude, int time,
-                            char* buffer, int size);
+    static int MakeDateRecord(int64_t time, char* buffer, int size);
+    // 1, or 0 (buffer emptied) for a position off the globe or not a number, or an altitude
+    // that does not round into the five characters of its field (-9999..99999).
+    static int MakeBRecord(double latitude, double longitude, double altitude, int64_t time,
+                           char* buffer, int size);
 
-    // Whether a time (seconds since 1970 UTC) can stand in a B record with its date: from
-    // 2000-01-01 on, and within the 32-bit range the data object keeps times in.
+    // Whether a time (seconds since 1970 UTC) can stand in a B record with its date: the date
+    // line's two-digit year names 2000 to 2099.
     static bool IsWritableTime(int64_t time);
 
   private:
-    struct Item {
-        double latitude = 0;
-        double longitude = 0;
-        double altitude = 0;
-        int32_t time = 0;  // seconds since 1989-12-31 00:00:00 UTC
-        int16_t segment = 0;
-    };
+    using Item = Fix;
 
     int ParseFix(const char* line, size_t length);
     int ParseDate(const char* line, size_t length);
@@ -74,7 +82,7 @@ class IGC {
     // 00:00 UTC of the last date line, in seconds since 1989-12-31 00:00:00 UTC.
     int64_t baseDate_ = 0;
     // Days the fixes after the last date line have passed midnight, and the time of day of the
-    // last fix (-1: none since the last date line).
+    // last fix (-1: none yet; a date line does not forget it).
     int32_t daysPassed_ = 0;
     int32_t lastTimeOfDay_ = -1;
 };

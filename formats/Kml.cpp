@@ -5,6 +5,7 @@
 
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
+#include "formats/ExportKit.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -163,7 +164,7 @@ int BeginPlacemark(fileio::TextFileWriter& file, const char* name, bool absolute
 
 int WriteCoordinate(fileio::TextFileWriter& file, double latitude, double longitude,
                     double altitude) {
-    if (!std::isfinite(latitude) || !std::isfinite(longitude)) return 1;
+    if (!exportkit::IsPosition(latitude, longitude)) return 0;
     if (!(altitude >= 0) || !std::isfinite(altitude)) altitude = 0;
     // KML separates the tuples by white space, so there is none inside a tuple.
     file.Line(numtext::Format("          %.9f,%.9f,%f", longitude, latitude, altitude));
@@ -189,7 +190,7 @@ int WriteWaypointHeader(fileio::TextFileWriter& file) {
 }
 
 int WritePoint(fileio::TextFileWriter& file, const char* id, double latitude, double longitude) {
-    if (!std::isfinite(latitude) || !std::isfinite(longitude)) latitude = longitude = 0;
+    if (!exportkit::IsPosition(latitude, longitude)) return 0;
     file.Line("    <Placemark>");
     file.Line(Element("\t  ", "name", Escape(ToUtf8(id ? id : ""))));
     file.Line("\t  <Point>");
@@ -208,15 +209,18 @@ int EndWaypointDocument(fileio::TextFileWriter& file) {
 int PlorixFile::ExportKml(const char* path, int kind) {
     if (!path || kind < 1 || kind > 3) return 0;
     fileio::TextFileWriter file;
+    // A position KML cannot express refuses the export; the old file stays as it was.
+    bool complete = true;
     if (kind == 2) {
         KML::WriteWaypointHeader(file);
         for (int i = 0; i < waypointCount; ++i) {
             double latitude = 0, longitude = 0, altitude = 0;
             GetWaypointPosition(i, &latitude, &longitude, &altitude);
-            KML::WritePoint(file, GetWaypointID(i, nullptr, 0), latitude, longitude);
+            complete = KML::WritePoint(file, GetWaypointID(i, nullptr, 0), latitude, longitude) &&
+                       complete;
         }
         KML::EndWaypointDocument(file);
-        return file.Commit(path) ? 1 : 0;
+        return complete && file.Commit(path) ? 1 : 0;
     }
 
     KML::WriteHeader(file, path);
@@ -233,7 +237,8 @@ int PlorixFile::ExportKml(const char* path, int kind) {
                 if (!GetTrackSegmentRange(t, s, &first, &last)) continue;
                 for (int i = first; i <= last; ++i) {
                     GetTrackPosition(t, i, &latitude, &longitude, &altitude);
-                    KML::WriteCoordinate(file, latitude, longitude, altitude);
+                    complete =
+                        KML::WriteCoordinate(file, latitude, longitude, altitude) && complete;
                 }
             }
             KML::EndPlacemark(file);
@@ -245,11 +250,11 @@ int PlorixFile::ExportKml(const char* path, int kind) {
             for (int i = 0; i < GetRouteWaypointCount(r); ++i) {
                 double latitude = 0, longitude = 0, altitude = 0;
                 GetRouteWaypointPosition(r, i, &latitude, &longitude, &altitude);
-                KML::WriteCoordinate(file, latitude, longitude, altitude);
+                complete = KML::WriteCoordinate(file, latitude, longitude, altitude) && complete;
             }
             KML::EndPlacemark(file);
         }
     }
     KML::EndDocument(file);
-    return file.Commit(path) ? 1 : 0;
+    return complete && file.Commit(path) ? 1 : 0;
 }

@@ -18,14 +18,14 @@ int WriteHeader(fileio::TextFileWriter& file, const char* path);
 int BeginPlacemark(fileio::TextFileWriter& file, const char* name, bool absolute, uint32_t colour,
                    int width);
 // One point of a line: longitude, latitude and altitude, a negative altitude (or one that is not
-// a number) as 0. A position that is not a number is left out.
+// a number) as 0. A position off the globe or not a number is left out, and the result is 0.
 int WriteCoordinate(fileio::TextFileWriter& file, double latitude, double longitude,
                     double altitude);
 int EndPlacemark(fileio::TextFileWriter& file);
 int EndDocument(fileio::TextFileWriter& file);
 int WriteWaypointHeader(fileio::TextFileWriter& file);
-// `id` is the waypoint's 8-bit (code page 932) text; a position that is not a number is written
-// as 0,0.
+// `id` is the waypoint's 8-bit (code page 932) text; a position off the globe or not a number
+// writes nothing, and the result is 0.
 int WritePoint(fileio::TextFileWriter& file, const char* id, double latitude, double longitude);
 int EndWaypointDocument(fileio::TextFileWriter& file);
 

@@ -1,5 +1,5 @@
 // Pieces the line-oriented importers (Pro Atlas, text) share: the lines of a file as they read
-// them, the fields of a line, and the track or the waypoint list built from what the lines give.
+// them and the fields of a line. What they build from them is formats/ImportKit.h.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "formats/vxtxtfile.h"
-
-class PlorixFile;
 
 namespace lineimport {
 
@@ -39,51 +37,5 @@ std::vector<std::string> SplitFields(std::string_view line, const char* delimite
 int NumberAt(std::string_view text, size_t at);
 // A whole number of any size the text holds (times after 2038 do not fit 32 bits).
 int64_t LeadingWhole(std::string_view text);
-// A number brought into the range of a 16-bit record field.
-int16_t Clamp16(int64_t value);
-// A number brought into the range of a 32-bit floating-point field.
-float ToFloat(double value);
-
-// The receiver's time base for seconds since 1970 UTC; 0 (no recorded time) when the time
-// lies outside what a point can hold.
-int32_t GarminTimeOf(int64_t utcSeconds);
-
-// One track appended to the data and filled point by point. Leg numbers from a file are kept
-// while they rise; any other change of the number starts the next leg, so the points always lie
-// leg after leg with legs numbered from 1.
-class TrackBuilder {
-  public:
-    TrackBuilder(PlorixFile& data, const char* name);
-
-    void Add(double lat, double lon, double alt, int64_t fileLeg, int32_t garminTime);
-    // The leg count and the distances of the points read, or the track removed again when it
-    // has none.
-    void Finish();
-
-  private:
-    int Leg(int64_t fileLeg);
-
-    PlorixFile& data_;
-    int track_ = -1;
-    int leg_ = 0;
-    int64_t fileLeg_ = 0;
-};
-
-// One waypoint as an importer reads it, with the defaults of a line that stops early.
-struct ImportedWaypoint {
-    std::string ID;
-    std::string comment;
-    double lat = 0;
-    double lon = 0;
-    double alt = 0;
-    int16_t rad = 0;
-    float dst = 0;
-    int16_t smbl = 0;
-    int16_t dspl = 3;
-};
-
-// Replaces the waypoints by those read. A file that gave none leaves the waypoints as they
-// were, so that picking the wrong file loses nothing.
-void ReplaceWaypoints(PlorixFile& data, const std::vector<ImportedWaypoint>& waypoints);
 
 }  // namespace lineimport

@@ -3,14 +3,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <fstream>
 
 #include "CommonLib/AngleUnit.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
+#include "formats/ExportKit.h"
+#include "formats/ImportKit.h"
 #include "formats/TrackLegs.h"
 #include "platform/CodePage.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -116,19 +120,15 @@ std::vector<double> Coordinates(std::string_view text) {
     return values;
 }
 
+// A line statement without coordinates still adds a track, without points.
 void TrackFrom(PlorixFile& data, const MapServer& s) {
-    if (!data.AddTrack(1)) return;
-    const int t = data.trackCount - 1;
-    data.SetTrackName(t, s.label);
+    importkit::TrackBuilder track(data, s.label, importkit::LegRule::KeepRising,
+                                  importkit::TrackBuilder::IfEmpty::Keep);
     const std::vector<double> c = Coordinates(s.positionText.value_or(""));
-    const int n = static_cast<int>(c.size() / 2);
-    if (n > 0 && data.SetTrackDataCount(t, n)) {
-        for (int k = 0; k < n; ++k)
-            data.SetTrackPosition(t, k, 1, c[2 * static_cast<size_t>(k)],
-                                  c[2 * static_cast<size_t>(k) + 1], 0);
-        data.CalcTrackDistance(t, 0);
-    }
-    data.SetTrackSegmentCount(t, 1);
+    if (!track.Reserve(static_cast<int>(std::min<size_t>(c.size() / 2, INT32_MAX)))) return;
+    for (size_t k = 0; k + 1 < c.size(); k += 2)
+        if (!track.Add(c[k], c[k + 1], 0, 1, 0)) break;
+    track.Finish();
 }
 
 void WaypointFrom(PlorixFile& data, const MapServer& s) {
@@ -168,6 +168,8 @@ class ScriptWriter {
     }
 
     fileio::TextFileWriter out;
+    // False once a position the script cannot express (off the globe, not a number) was met.
+    bool complete = true;
 
     void Line(const std::string& text) { out.Line(text); }
 
@@ -185,7 +187,10 @@ class ScriptWriter {
         Line(numtext::Format("line\tgid=\"%d\"", gid));
         Line("pos=\">");
     }
-    void Coordinate(double lat, double lon) { Line(numtext::Format("%9.6f,%10.6f,", lat, lon)); }
+    void Coordinate(double lat, double lon) {
+        complete = complete && exportkit::IsPosition(lat, lon);
+        Line(numtext::Format("%9.6f,%10.6f,", lat, lon));
+    }
     void CloseLine(const std::string& label) {
         Line("\"");
         Line("str=\"" + label + "\";");
@@ -249,28 +254,78 @@ std::string MapServer::Normalise(std::string_view statement) {
     return out;
 }
 
-std::vector<std::string_view> MapServer::Statements(std::string_view script) {
-    std::vector<std::string_view> statements;
+namespace {
+
+// Where the cutting of a script into statements stands: the scan may stop and go on when more
+// of the script has arrived.
+struct StatementScan {
     bool quoted = false;
-    size_t start = 0, i = 0;
-    while (i < script.size()) {
-        const char c = script[i];
-        size_t width = CharLengthAt(script, i);
+    size_t start = 0;  // of the statement being read
+    size_t i = 0;      // next byte to look at
+};
+
+// Hands every statement of text that ends at a ";" outside quotes to `take`. Without `final`
+// the scan stops three bytes before the end of what has arrived, since a character and an
+// escape look at most that far ahead; with it, the rest after the last ";" is the last
+// statement.
+template <typename Take>
+void ScanStatements(std::string_view text, StatementScan& scan, bool final, Take take) {
+    constexpr size_t kLookAhead = 3;
+    while (scan.i < text.size() && (final || scan.i + kLookAhead <= text.size())) {
+        const size_t i = scan.i;
+        const char c = text[i];
+        size_t width = CharLengthAt(text, i);
         if (width == 1) {
             if (c == '\n') {
-                quoted = false;  // every line starts outside quotes
+                scan.quoted = false;  // every line starts outside quotes
             } else if (c == '"') {
-                quoted = !quoted;
-            } else if (c == '\\' && quoted && i + 1 < script.size() && script[i + 1] != '\n') {
-                width = EscapeLength(script, i);
-            } else if (c == ';' && !quoted) {
-                statements.push_back(script.substr(start, i - start));
-                start = i + 1;
+                scan.quoted = !scan.quoted;
+            } else if (c == '\\' && scan.quoted && i + 1 < text.size() && text[i + 1] != '\n') {
+                width = EscapeLength(text, i);
+            } else if (c == ';' && !scan.quoted) {
+                take(text.substr(scan.start, i - scan.start));
+                scan.start = i + 1;
             }
         }
-        i += width;
+        scan.i += width;
     }
-    if (start < script.size()) statements.push_back(script.substr(start));
+    if (final && scan.start < text.size()) {
+        take(text.substr(scan.start));
+        scan.start = text.size();
+    }
+}
+
+// The statements of a script file as its blocks arrive: the file is never held whole.
+template <typename Take>
+bool ForEachStatement(const char* path, Take take) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string pending;
+    StatementScan scan;
+    std::vector<char> block(1 << 16);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::streamsize got = in.gcount();
+        if (got <= 0) break;
+        // Only the statement being read stays behind.
+        pending.erase(0, scan.start);
+        scan.i -= scan.start;
+        scan.start = 0;
+        pending.append(block.data(), static_cast<size_t>(got));
+        ScanStatements(pending, scan, false, take);
+    }
+    if (in.bad()) return false;
+    ScanStatements(pending, scan, true, take);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string_view> MapServer::Statements(std::string_view script) {
+    std::vector<std::string_view> statements;
+    StatementScan scan;
+    ScanStatements(script, scan, true,
+                   [&statements](std::string_view statement) { statements.push_back(statement); });
     return statements;
 }
 
@@ -306,15 +361,14 @@ int MapServer::Parse(std::string_view statement) {
 }
 
 int PlorixFile::ImportMapServer(const char* path, int kind) {
-    std::string script;
-    if (!path || !IsRegularFile(path) || !fileio::ReadWholeFile(path, script)) return 0;
-    for (std::string_view statement : MapServer::Statements(script)) {
+    if (!path || !IsRegularFile(path)) return 0;
+    ForEachStatement(path, [&](std::string_view statement) {
         MapServer s;
         s.Parse(statement);
         if (kind == 1 && s.kind == MapServer::kLine) TrackFrom(*this, s);
         if (kind == 2 && s.kind == MapServer::kPoint) WaypointFrom(*this, s);
         if (kind == 3 && s.kind == MapServer::kLine) RouteFrom(*this, s);
-    }
+    });
     return 0;
 }
 
@@ -336,6 +390,7 @@ int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool 
         w.Line("pointstyle = \"mark#0\"");
         w.Line(";");
         for (const WaypointData& p : pWaypointData) {
+            w.complete = w.complete && exportkit::IsPosition(p.lat, p.lon);
             w.Line("point\tgid=\"999\"\t");
             w.Line(numtext::Format("pos=\"%9.6f,%10.6f\"", p.lat, p.lon));
             w.Line("str=\"" + FieldText(p.ID, sizeof p.ID) + "\";");
@@ -345,6 +400,7 @@ int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool 
         for (size_t n = 0; n < pRouteHeader.size(); ++n) w.Group(static_cast<int>(n));
         for (const RouteHeader& r : pRouteHeader) {
             for (const WaypointData& p : r.pWaypointData) {
+                w.complete = w.complete && exportkit::IsPosition(p.lat, p.lon);
                 w.Line("point \t");
                 w.Line(numtext::Format("pos=\"%10.6f,%10.6f\"", p.lat, p.lon));
                 w.Line("str=\"" + FieldText(p.ID, sizeof p.ID) + "\";");
@@ -359,5 +415,5 @@ int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool 
         }
     }
     w.Line("mapserver end;");
-    return w.out.Commit(path) ? 1 : 0;
+    return w.complete && w.out.Commit(path) ? 1 : 0;
 }

@@ -1,12 +1,15 @@
 #include "formats/Pcx5.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"
+#include "formats/ExportKit.h"
 #include "platform/CodePage.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -25,25 +28,33 @@ std::string Column(const char* text, size_t width) {
     return out;
 }
 
-// Half away from zero.
-int RoundAltitude(double alt) {
-    return static_cast<int>(alt >= 0 ? alt + 0.5 : alt - 0.5);
+// Half away from zero, truncated: what the five-character ALT column shows.
+double RoundedAltitude(double alt) {
+    return std::trunc(alt >= 0 ? alt + 0.5 : alt - 0.5);
 }
 
-std::string DateTime(int time) {
+// Whether a line can carry the values: its columns have room for nothing else, and a date's
+// two-digit year must read back as written.
+bool Writable(double latitude, double longitude, double altitude, int64_t time) {
+    return exportkit::IsPosition(latitude, longitude) &&
+           exportkit::FitsFiveColumns(RoundedAltitude(altitude)) &&
+           exportkit::HasTwoDigitYear(time);
+}
+
+int AltitudeColumn(double alt) {
+    return static_cast<int>(RoundedAltitude(alt));  // Writable checked the range
+}
+
+std::string DateTime(int64_t time) {
     short y = 1970, mo = 1, d = 1, h = 0, mi = 0, s = 0;
     PlorixFile::TimeToSystemTime(time, &y, &mo, &d, &h, &mi, &s);
     const std::string_view month = datetext::kMonthNames[static_cast<size_t>((mo + 11) % 12)];
     return numtext::Format("%02d-%3.3s-%02d %02d:%02d:%02d", d, month.data(), y % 100, h, mi, s);
 }
 
-void CopyOut(const std::string& piece, char* buffer, int size) {
-    if (!buffer || size <= 0) return;
-    if (piece.size() >= static_cast<size_t>(size)) {
-        buffer[0] = '\0';
-        return;
-    }
-    std::memcpy(buffer, piece.c_str(), piece.size() + 1);
+// A piece goes into a caller's buffer whole or not at all.
+int CopyOut(const std::string& piece, char* buffer, int size) {
+    return exportkit::CopyOut(piece, buffer, size, exportkit::Overlong::Empty);
 }
 
 constexpr const char* kWaypointColumns =
@@ -80,9 +91,10 @@ std::string PCX5::TrackHeader() {
     return "H  LATITUDE    LONGITUDE    DATE      TIME     ALT    ;track";
 }
 
-std::string PCX5::TrackPoint(double latitude, double longitude, double altitude, int time) {
+std::string PCX5::TrackPoint(double latitude, double longitude, double altitude, int64_t time) {
+    if (!Writable(latitude, longitude, altitude, time)) return {};
     return numtext::Format("T  %+10.7f %+11.7f %s %05d", latitude, longitude,
-                           DateTime(time).c_str(), RoundAltitude(altitude));
+                           DateTime(time).c_str(), AltitudeColumn(altitude));
 }
 
 std::string PCX5::WaypointHeader() {
@@ -90,9 +102,10 @@ std::string PCX5::WaypointHeader() {
 }
 
 std::string PCX5::Waypoint(const char* ID, const char* comment, double latitude, double longitude,
-                           double altitude, int time, double proximity, short symbol) {
+                           double altitude, int64_t time, double proximity, short symbol) {
+    if (!Writable(latitude, longitude, altitude, time) || !std::isfinite(proximity)) return {};
     return numtext::Format("W  %s %+010.7f %+011.7f %s %05d %s %9.5e %6d", Column(ID, 6).c_str(),
-                           latitude, longitude, DateTime(time).c_str(), RoundAltitude(altitude),
+                           latitude, longitude, DateTime(time).c_str(), AltitudeColumn(altitude),
                            Column(comment, 40).c_str(), proximity, static_cast<int>(symbol));
 }
 
@@ -103,39 +116,40 @@ std::string PCX5::RouteHeader(int routeIndex, const char* name) {
 }
 
 std::string PCX5::RouteWaypoint(const char* ID, const char* comment, double latitude,
-                                double longitude, double altitude, int time, double proximity) {
+                                double longitude, double altitude, int64_t time, double proximity) {
+    if (!Writable(latitude, longitude, altitude, time) || !std::isfinite(proximity)) return {};
     return numtext::Format("W  %s %+10.7f %+11.7f %s %05d %s %9.5e", Column(ID, 6).c_str(),
-                           latitude, longitude, DateTime(time).c_str(), RoundAltitude(altitude),
+                           latitude, longitude, DateTime(time).c_str(), AltitudeColumn(altitude),
                            Column(comment, 40).c_str(), proximity);
 }
 
-void PCX5::FormatHeader(char* buffer, int size) const {
-    CopyOut(Header(), buffer, size);
+int PCX5::FormatHeader(char* buffer, int size) const {
+    return CopyOut(Header(), buffer, size);
 }
-void PCX5::FormatTrackHeader(char* buffer, int size) const {
-    CopyOut(TrackHeader(), buffer, size);
+int PCX5::FormatTrackHeader(char* buffer, int size) const {
+    return CopyOut(TrackHeader(), buffer, size);
 }
-void PCX5::FormatTrackPoint(double latitude, double longitude, double altitude, int time,
-                            char* buffer, int size) const {
-    CopyOut(TrackPoint(latitude, longitude, altitude, time), buffer, size);
+int PCX5::FormatTrackPoint(double latitude, double longitude, double altitude, int64_t time,
+                           char* buffer, int size) const {
+    return CopyOut(TrackPoint(latitude, longitude, altitude, time), buffer, size);
 }
-void PCX5::FormatWaypointHeader(char* buffer, int size) const {
-    CopyOut(WaypointHeader(), buffer, size);
+int PCX5::FormatWaypointHeader(char* buffer, int size) const {
+    return CopyOut(WaypointHeader(), buffer, size);
 }
-void PCX5::FormatWaypoint(const char* ID, const char* comment, double latitude, double longitude,
-                          double altitude, int time, double proximity, short symbol, char* buffer,
-                          int size) const {
-    CopyOut(Waypoint(ID, comment, latitude, longitude, altitude, time, proximity, symbol), buffer,
-            size);
+int PCX5::FormatWaypoint(const char* ID, const char* comment, double latitude, double longitude,
+                         double altitude, int64_t time, double proximity, short symbol,
+                         char* buffer, int size) const {
+    return CopyOut(Waypoint(ID, comment, latitude, longitude, altitude, time, proximity, symbol),
+                   buffer, size);
 }
-void PCX5::FormatRouteHeader(int routeIndex, const char* name, char* buffer, int size) const {
-    CopyOut(RouteHeader(routeIndex, name), buffer, size);
+int PCX5::FormatRouteHeader(int routeIndex, const char* name, char* buffer, int size) const {
+    return CopyOut(RouteHeader(routeIndex, name), buffer, size);
 }
-void PCX5::FormatRouteWaypoint(const char* ID, const char* comment, double latitude,
-                               double longitude, double altitude, int time, double proximity,
-                               char* buffer, int size) const {
-    CopyOut(RouteWaypoint(ID, comment, latitude, longitude, altitude, time, proximity), buffer,
-            size);
+int PCX5::FormatRouteWaypoint(const char* ID, const char* comment, double latitude,
+                              double longitude, double altitude, int64_t time, double proximity,
+                              char* buffer, int size) const {
+    return CopyOut(RouteWaypoint(ID, comment, latitude, longitude, altitude, time, proximity),
+                   buffer, size);
 }
 
 int PlorixFile::ExportPcx5(const char* path, int kind, int datumIndex, const char* datumName,
@@ -144,9 +158,17 @@ int PlorixFile::ExportPcx5(const char* path, int kind, int datumIndex, const cha
     if (!path) return 0;
     PCX5 pcx5;
     pcx5.SetDatum(datumIndex, datumName, secondDatumName, DA, DF, DX, DY, DZ);
+    // Routes past the hundredth have no route line to go under: such an export is refused
+    // before anything is written, and the old file stays as it was.
+    if (kind == 3 && routeCount > PCX5::kMaxRoutes) return 0;
     fileio::TextFileWriter out;
     out.Line(pcx5.Header());
+    // A value the columns cannot express refuses the whole export, the same way.
     bool complete = true;
+    auto line = [&](const std::string& text) {
+        complete = complete && !text.empty();
+        out.Line(text);
+    };
     if (kind == 1) {
         for (int t = 0; t < trackCount; ++t) {
             for (int s = 1; s <= GetTrackSegmentCount(t); ++s) {
@@ -157,7 +179,7 @@ int PlorixFile::ExportPcx5(const char* path, int kind, int datumIndex, const cha
                 for (int i = first; i <= last; ++i) {
                     double lat = 0, lon = 0, alt = 0;
                     GetTrackPosition(t, i, &lat, &lon, &alt);
-                    out.Line(PCX5::TrackPoint(lat, lon, alt, GetTrackTime(t, i)));
+                    line(PCX5::TrackPoint(lat, lon, alt, GetTrackTime(t, i)));
                 }
             }
         }
@@ -167,24 +189,21 @@ int PlorixFile::ExportPcx5(const char* path, int kind, int datumIndex, const cha
         for (int i = 0; i < waypointCount; ++i) {
             double lat = 0, lon = 0, alt = 0;
             GetWaypointPosition(i, &lat, &lon, &alt);
-            out.Line(PCX5::Waypoint(GetWaypointID(i, nullptr, 0), GetWaypointComment(i, nullptr, 0),
-                                    lat, lon, alt, 0, 0.0, GetWaypointSmbl(i)));
+            line(PCX5::Waypoint(GetWaypointID(i, nullptr, 0), GetWaypointComment(i, nullptr, 0),
+                                lat, lon, alt, 0, 0.0, GetWaypointSmbl(i)));
         }
     } else if (kind == 3) {
-        // Routes past the hundredth have no route line to go under; they are left out rather
-        // than run into the route before them, and the result says the file is incomplete.
-        complete = routeCount <= PCX5::kMaxRoutes;
-        for (int r = 0; r < routeCount && r < PCX5::kMaxRoutes; ++r) {
+        for (int r = 0; r < routeCount; ++r) {
             out.Line("");
             out.Line(PCX5::RouteHeader(r, GetRouteName(r, nullptr, 0)));
             for (int i = 0; i < GetRouteWaypointCount(r); ++i) {
                 double lat = 0, lon = 0, alt = 0;
                 GetRouteWaypointPosition(r, i, &lat, &lon, &alt);
-                out.Line(PCX5::RouteWaypoint(GetRouteWaypointID(r, i, nullptr, 0),
-                                             GetRouteWaypointComment(r, i, nullptr, 0), lat, lon,
-                                             alt, 0, 0.0));
+                line(PCX5::RouteWaypoint(GetRouteWaypointID(r, i, nullptr, 0),
+                                         GetRouteWaypointComment(r, i, nullptr, 0), lat, lon, alt,
+                                         0, 0.0));
             }
         }
     }
-    return out.Commit(path) && complete ? 1 : 0;
+    return complete && out.Commit(path) ? 1 : 0;
 }

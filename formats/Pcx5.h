@@ -2,6 +2,7 @@
 // Only written; there is no reader.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class PCX5 {
@@ -14,34 +15,37 @@ class PCX5 {
     void SetDatum(int index, const char* name, const char* secondName, double DA, double DF,
                   double DX, double DY, double DZ);
 
-    // Each writes one piece into buffer and leaves an empty text when it would not fit (its
-    // length must be below size). Pieces of several lines are joined by CR LF. Times are Unix
-    // seconds (UTC).
-    void FormatHeader(char* buffer, int size) const;
-    void FormatTrackHeader(char* buffer, int size) const;
-    void FormatTrackPoint(double latitude, double longitude, double altitude, int time,
-                          char* buffer, int size) const;
-    void FormatWaypointHeader(char* buffer, int size) const;
-    void FormatWaypoint(const char* ID, const char* comment, double latitude, double longitude,
-                        double altitude, int time, double proximity, short symbol, char* buffer,
-                        int size) const;
+    // Each writes one piece into buffer and answers 1, or leaves an empty text and answers 0
+    // when it would not fit (its length must be below size) or when its columns cannot express
+    // a value: a position off the globe or not a number, an altitude that does not round into
+    // -9999..99999, a time outside 1970-2069 (the years have two digits). Pieces of several
+    // lines are joined by CR LF. Times are Unix seconds (UTC).
+    int FormatHeader(char* buffer, int size) const;
+    int FormatTrackHeader(char* buffer, int size) const;
+    int FormatTrackPoint(double latitude, double longitude, double altitude, int64_t time,
+                         char* buffer, int size) const;
+    int FormatWaypointHeader(char* buffer, int size) const;
+    int FormatWaypoint(const char* ID, const char* comment, double latitude, double longitude,
+                       double altitude, int64_t time, double proximity, short symbol, char* buffer,
+                       int size) const;
     // The route line, an empty line and the column header; nothing for an index above 99.
-    void FormatRouteHeader(int routeIndex, const char* name, char* buffer, int size) const;
-    void FormatRouteWaypoint(const char* ID, const char* comment, double latitude, double longitude,
-                             double altitude, int time, double proximity, char* buffer,
-                             int size) const;
+    int FormatRouteHeader(int routeIndex, const char* name, char* buffer, int size) const;
+    int FormatRouteWaypoint(const char* ID, const char* comment, double latitude, double longitude,
+                            double altitude, int64_t time, double proximity, char* buffer,
+                            int size) const;
 
     // The same pieces as strings (empty where the buffer form would write nothing).
     std::string Header() const;
     static std::string TrackHeader();
-    static std::string TrackPoint(double latitude, double longitude, double altitude, int time);
+    static std::string TrackPoint(double latitude, double longitude, double altitude, int64_t time);
     static std::string WaypointHeader();
     static std::string Waypoint(const char* ID, const char* comment, double latitude,
-                                double longitude, double altitude, int time, double proximity,
+                                double longitude, double altitude, int64_t time, double proximity,
                                 short symbol);
     static std::string RouteHeader(int routeIndex, const char* name);
     static std::string RouteWaypoint(const char* ID, const char* comment, double latitude,
-                                     double longitude, double altitude, int time, double proximity);
+                                     double longitude, double altitude, int64_t time,
+                                     double proximity);
 
   private:
     int datumIndex = 120;

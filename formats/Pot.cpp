@@ -1,17 +1,20 @@
 #include "formats/Pot.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"
+#include "formats/ExportKit.h"
+#include "formats/ImportKit.h"
 #include "formats/vxstring.h"
 #include "formats/vxtxtfile.h"
 #include "platform/CodePage.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -29,11 +32,17 @@ std::string CutLine(std::string line) {
     return line;
 }
 
-void CopyOut(const std::string& line, char* buffer, int size) {
-    if (!buffer || size <= 0) return;
-    const size_t n = std::min(line.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, line.data(), n);
-    buffer[n] = '\0';
+// The altitude column: truncated toward zero, in the five characters of "%05d".
+bool AltitudeFits(double altitude) {
+    return exportkit::FitsFiveColumns(std::trunc(altitude));
+}
+
+// A datum shift truncated to whole metres; false for one no int holds.
+bool WholeMetres(double value, int& out) {
+    const double t = std::trunc(value);
+    if (!(t >= INT32_MIN && t <= INT32_MAX)) return false;
+    out = static_cast<int>(t);
+    return true;
 }
 
 // A field of two digits, both present: false for anything else.
@@ -140,9 +149,15 @@ void POT::DeriveKind() {
         kind = 0;
 }
 
+bool POT::CanWrite(int layout) const {
+    if (!exportkit::IsPosition(latitude, longitude) || !AltitudeFits(altitude)) return false;
+    return layout != kTrackPoint || exportkit::HasTwoDigitYear(time);
+}
+
 std::string POT::TrackPointLine() const {
+    if (!CanWrite(kTrackPoint)) return {};
     short y = 0, mo = 1, d = 1, h = 0, mi = 0, s = 0;
-    PlorixFile::TimeToSystemTime(static_cast<int>(time), &y, &mo, &d, &h, &mi, &s);
+    PlorixFile::TimeToSystemTime(time, &y, &mo, &d, &h, &mi, &s);
     const std::string_view month = datetext::kMonthNames[static_cast<size_t>((mo - 1) % 12)];
     std::string line = "ORD=POI/tex=/ido=" + AngleText(latitude) + "/kei=" + AngleText(longitude);
     line += numtext::Format("/alt=%05d", static_cast<int>(altitude));
@@ -153,6 +168,7 @@ std::string POT::TrackPointLine() const {
 }
 
 std::string POT::WaypointLine() const {
+    if (!CanWrite(kWaypoint)) return {};
     std::string line = "ORD=POI/tex=" + text.value_or("") + "/ido=" + AngleText(latitude) +
                        "/kei=" + AngleText(longitude);
     line += numtext::Format("/altitude=%05d/rad=%05d/col=14/lev=8", static_cast<int>(altitude),
@@ -161,6 +177,7 @@ std::string POT::WaypointLine() const {
 }
 
 std::string POT::RouteWaypointLine() const {
+    if (!CanWrite(kRouteWaypoint)) return {};
     std::string line = "ORD=POI/tex=" + text.value_or("") + "/ido=" + AngleText(latitude) +
                        "/kei=" + AngleText(longitude);
     line += numtext::Format("/altitude=%05d/col=14/lev=8/adr=%d", static_cast<int>(altitude),
@@ -170,24 +187,34 @@ std::string POT::RouteWaypointLine() const {
 
 std::string POT::DatumLine(const char* datumName, const char* ellipsoidName, double dA, double dF,
                            double dX, double dY, double dZ) {
+    int x = 0, y = 0, z = 0;
+    if (!WholeMetres(dX, x) || !WholeMetres(dY, y) || !WholeMetres(dZ, z)) return {};
     return CutLine(numtext::Format("Dat=%s/%s/%5.3f/%13.11f/%d/%d/%d", datumName ? datumName : "",
-                                   ellipsoidName ? ellipsoidName : "", dA, dF, static_cast<int>(dX),
-                                   static_cast<int>(dY), static_cast<int>(dZ)));
+                                   ellipsoidName ? ellipsoidName : "", dA, dF, x, y, z));
 }
 
-void POT::FormatTrackPoint(char* buffer, int size) const {
-    CopyOut(TrackPointLine(), buffer, size);
+namespace {
+
+// Lines are cut to the caller's buffer.
+int Deliver(const std::string& line, char* buffer, int size) {
+    return exportkit::CopyOut(line, buffer, size, exportkit::Overlong::Cut);
 }
-void POT::FormatWaypoint(char* buffer, int size) const {
-    CopyOut(WaypointLine(), buffer, size);
+
+}  // namespace
+
+int POT::FormatTrackPoint(char* buffer, int size) const {
+    return Deliver(TrackPointLine(), buffer, size);
 }
-void POT::FormatRouteWaypoint(char* buffer, int size) const {
-    CopyOut(RouteWaypointLine(), buffer, size);
+int POT::FormatWaypoint(char* buffer, int size) const {
+    return Deliver(WaypointLine(), buffer, size);
 }
-void POT::FormatDatumLine(const char* datumName, const char* ellipsoidName, double dA, double dF,
-                          double dX, double dY, double dZ, char* buffer, int size) {
+int POT::FormatRouteWaypoint(char* buffer, int size) const {
+    return Deliver(RouteWaypointLine(), buffer, size);
+}
+int POT::FormatDatumLine(const char* datumName, const char* ellipsoidName, double dA, double dF,
+                         double dX, double dY, double dZ, char* buffer, int size) {
     if (buffer && size > 0) std::memset(buffer, 0, static_cast<size_t>(size));
-    CopyOut(DatumLine(datumName, ellipsoidName, dA, dF, dX, dY, dZ), buffer, size);
+    return Deliver(DatumLine(datumName, ellipsoidName, dA, dF, dX, dY, dZ), buffer, size);
 }
 
 void POT::GetText(char* buffer, int n) const {
@@ -225,6 +252,8 @@ double POT::ParseAngle(std::string_view text) {
 }
 
 void POT::SplitAngle(double angle, int* degrees, int* minutes, int* seconds, int* tenths) {
+    // An angle no int holds (or none at all) splits into zeros.
+    if (!(std::fabs(angle) < INT32_MAX)) angle = 0;
     const double a = std::fabs(angle);
     const double d = std::trunc(a);
     const double m = (a - d) * 60 + 1e-9;
@@ -268,70 +297,72 @@ void POT::SplitKeyValue(const char* text, char* id, int idSize, char* comment, i
     }
 }
 
+namespace {
+
+// A track-point record the data can take: a date and time that could be read, and a time a
+// point can hold.
+bool UsableTrackPoint(const POT& r) {
+    return r.timeValid && importkit::FitsGarminTime(r.time);
+}
+
+}  // namespace
+
 int PlorixFile::ImportPot(const char* path, int kind) {
     VXTxtFile file(10);
     if (!path || !file.Open(path)) return 0;
     // The reader also delivers a last line without a line feed, so a one-line file counts.
     if (file.CountLines() == 0) return 0;
-    std::vector<POT> records;
+    // Each record goes into the data as it is read: a large file never stands in memory twice.
     char line[1024];
-    while (file.ReadLine(line, sizeof line) >= 0) {
-        POT record(line);
-        if (record.kind == kind) records.push_back(std::move(record));
-    }
-    file.Close();
-
     char id[32], comment[64];
+    bool stored = true;
     if (kind == POT::kTrackPoint) {
-        std::vector<TrackData> points;
-        int32_t previous = -99999;
-        int16_t leg = 0;
-        for (const POT& r : records) {
-            // A broken date or time, or one the receiver's 32-bit time cannot hold, is no
-            // point we can use.
-            const int64_t garmin = r.time - kGarminEpoch;
-            if (!r.timeValid || garmin < INT32_MIN || garmin > INT32_MAX) continue;
-            if (r.address != previous) ++leg;
-            previous = r.address;
-            TrackData p;
-            p.lat = r.latitude;
-            p.lon = r.longitude;
-            p.alt = static_cast<float>(r.altitude);
-            p.time = static_cast<int32_t>(garmin);
-            p.segment = leg;
-            points.push_back(p);
+        importkit::TrackBuilder track(*this, "POT TRACK", importkit::LegRule::NextOnChange);
+        while (stored && file.ReadLine(line, sizeof line) >= 0) {
+            const POT r(line);
+            if (r.kind != kind || !UsableTrackPoint(r)) continue;
+            stored = track.Add(r.latitude, r.longitude, r.altitude, r.address,
+                               importkit::GarminTimeOf(r.time));
         }
-        if (points.empty()) return 1;
-        AddTrack(1);
-        const int t = trackCount - 1;
-        SetTrackName(t, "POT TRACK");
-        for (const TrackData& p : points) AddTrackData(t, p);
-        SetTrackSegmentCount(t, points.back().segment);
-        CalcTrackDistance(t, 0);
+        stored = track.Finish() && stored;
     } else if (kind == POT::kWaypoint) {
-        // A file without waypoints leaves the waypoints already held.
-        if (records.empty()) return 1;
-        SetWaypointCount(static_cast<int>(records.size()));
-        for (size_t i = 0; i < records.size(); ++i) {
-            const POT& r = records[i];
+        std::vector<importkit::ImportedWaypoint> waypoints;
+        while (file.ReadLine(line, sizeof line) >= 0) {
+            const POT r(line);
+            if (r.kind != kind) continue;
+            importkit::ImportedWaypoint w;
             POT::SplitKeyValue(r.text->c_str(), id, sizeof id, comment, sizeof comment);
-            SetWaypoint(static_cast<int>(i), id, comment, r.latitude, r.longitude, r.altitude,
-                        r.radius, 0, 0, 0);
+            w.ID = id;
+            w.comment = comment;
+            w.lat = r.latitude;
+            w.lon = r.longitude;
+            w.alt = r.altitude;
+            w.rad = r.radius;
+            w.dspl = 0;
+            waypoints.push_back(std::move(w));
         }
+        // A file without waypoints leaves the waypoints already held.
+        stored = importkit::ReplaceWaypoints(*this, waypoints);
     } else if (kind == POT::kRouteWaypoint) {
         int32_t previous = -999999;
-        for (const POT& r : records) {
+        while (stored && file.ReadLine(line, sizeof line) >= 0) {
+            const POT r(line);
+            if (r.kind != kind) continue;
             if (r.address != previous || routeCount == 0) {
-                if (AddRoute() == 0) break;
+                if (AddRoute() == 0) {
+                    stored = false;
+                    break;
+                }
                 SetRouteName(routeCount - 1, numtext::Format("ROUTE-%02d", routeCount).c_str());
             }
             previous = r.address;
             POT::SplitKeyValue(r.text->c_str(), id, sizeof id, comment, sizeof comment);
-            InsertRouteWaypoint(routeCount - 1, 99999, id, comment, r.latitude, r.longitude,
-                                r.altitude, 0, 0, 0);
+            stored = InsertRouteWaypoint(routeCount - 1, 99999, id, comment, r.latitude,
+                                         r.longitude, r.altitude, 0, 0, 0) == 1;
         }
     }
-    return 1;
+    file.Close();
+    return stored ? 1 : 0;
 }
 
 int PlorixFile::ExportPot(const char* path, int kind, const char* datumName,
@@ -339,7 +370,13 @@ int PlorixFile::ExportPot(const char* path, int kind, const char* datumName,
                           double dZ) {
     if (!path) return 0;
     fileio::TextFileWriter out;
-    out.Line(POT::DatumLine(datumName, ellipsoidName, dA, dF, dX, dY, dZ));
+    // A value POT cannot express refuses the whole export: the old file stays as it was.
+    bool complete = true;
+    auto line = [&](const std::string& text) {
+        complete = complete && !text.empty();
+        out.Line(text);
+    };
+    line(POT::DatumLine(datumName, ellipsoidName, dA, dF, dX, dY, dZ));
     if (kind == POT::kTrackPoint) {
         int32_t leg = 1;
         for (int t = 0; t < trackCount; ++t) {
@@ -349,7 +386,7 @@ int PlorixFile::ExportPot(const char* path, int kind, const char* datumName,
                 for (int i = first; i <= last; ++i) {
                     double lat = 0, lon = 0, alt = 0;
                     GetTrackPosition(t, i, &lat, &lon, &alt);
-                    out.Line(
+                    line(
                         POT(POT::kTrackPoint, lat, lon, alt, 0, 0, leg, GetTrackTime(t, i), nullptr)
                             .TrackPointLine());
                 }
@@ -362,9 +399,9 @@ int PlorixFile::ExportPot(const char* path, int kind, const char* datumName,
             GetWaypointPosition(i, &lat, &lon, &alt);
             const std::string text =
                 WaypointText(GetWaypointID(i, nullptr, 0), GetWaypointComment(i, nullptr, 0));
-            out.Line(POT(POT::kWaypoint, lat, lon, alt, 0, GetWaypointRad(i), POT::kNoAddress, 0,
-                         text.c_str())
-                         .WaypointLine());
+            line(POT(POT::kWaypoint, lat, lon, alt, 0, GetWaypointRad(i), POT::kNoAddress, 0,
+                     text.c_str())
+                     .WaypointLine());
         }
     } else if (kind == POT::kRouteWaypoint) {
         for (int r = 0; r < routeCount; ++r) {
@@ -373,10 +410,10 @@ int PlorixFile::ExportPot(const char* path, int kind, const char* datumName,
                 GetRouteWaypointPosition(r, i, &lat, &lon, &alt);
                 const std::string text = WaypointText(GetRouteWaypointID(r, i, nullptr, 0),
                                                       GetRouteWaypointComment(r, i, nullptr, 0));
-                out.Line(POT(POT::kRouteWaypoint, lat, lon, alt, 0, 0, r + 1, 0, text.c_str())
-                             .RouteWaypointLine());
+                line(POT(POT::kRouteWaypoint, lat, lon, alt, 0, 0, r + 1, 0, text.c_str())
+                         .RouteWaypointLine());
             }
         }
     }
-    return out.Commit(path) ? 1 : 0;
+    return complete && out.Commit(path) ? 1 : 0;
 }

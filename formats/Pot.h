@@ -23,13 +23,19 @@ class POT {
     POT(int kind, double latitude, double longitude, double altitude, double deg, short radius,
         int32_t address, int64_t time, const char* text);
 
-    // Each writes the record's line of that layout into buffer, cut to size - 1 characters.
-    void FormatTrackPoint(char* buffer, int size) const;
-    void FormatWaypoint(char* buffer, int size) const;
-    void FormatRouteWaypoint(char* buffer, int size) const;
-    static void FormatDatumLine(const char* datumName, const char* ellipsoidName, double dA,
-                                double dF, double dX, double dY, double dZ, char* buffer, int size);
-    // The same lines as strings, already cut to kMaxLine.
+    // Each writes the record's line of that layout into buffer, cut to size - 1 characters,
+    // and answers 1; or 0, with an empty buffer, for a record the layout cannot express (see
+    // CanWrite; for the datum line, a shift no int holds).
+    int FormatTrackPoint(char* buffer, int size) const;
+    int FormatWaypoint(char* buffer, int size) const;
+    int FormatRouteWaypoint(char* buffer, int size) const;
+    static int FormatDatumLine(const char* datumName, const char* ellipsoidName, double dA,
+                               double dF, double dX, double dY, double dZ, char* buffer, int size);
+    // Whether the record can stand in the line layout of that kind: a position on the globe, an
+    // altitude of five characters, and for a track point a time whose two-digit year reads
+    // back as written (1970 to 2069). Nothing is ever wrapped or cut into a false value.
+    bool CanWrite(int layout) const;
+    // The same lines as strings, already cut to kMaxLine; empty when CanWrite says no.
     std::string TrackPointLine() const;
     std::string WaypointLine() const;
     std::string RouteWaypointLine() const;

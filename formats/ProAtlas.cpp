@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "CommonLib/AngleUnit.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"
+#include "formats/ExportKit.h"
+#include "formats/ImportKit.h"
 #include "formats/LineImport.h"
 #include "formats/TrackLegs.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -19,29 +21,14 @@ using lineimport::ImportLines;
 
 // 1995-03-31 15:00:00 as seconds since 1970: the first time written for points without one.
 constexpr int64_t kNoTimeBase = 796662000;
-// 28 years of days: the calendar repeats over them between 1901 and 2099.
-constexpr int64_t kCalendarCycle = int64_t{10227} * 86400;
-
 struct LocalTime {
     short year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
-// Calendar fields of seconds since 1970 without any zone shift. TimeToSystemTime takes 32 bits;
-// a later time (a point's time reaches 2058) is broken down 28 years earlier.
+// Calendar fields of seconds since 1970 without any zone shift.
 LocalTime FieldsOf(int64_t t) {
-    int cycles = 0;
-    while (t > INT32_MAX) {
-        t -= kCalendarCycle;
-        ++cycles;
-    }
-    while (t < INT32_MIN) {
-        t += kCalendarCycle;
-        --cycles;
-    }
     LocalTime f;
-    PlorixFile::TimeToSystemTime(static_cast<int>(t), &f.year, &f.month, &f.day, &f.hour, &f.minute,
-                                 &f.second);
-    f.year = static_cast<short>(f.year + 28 * cycles);
+    PlorixFile::TimeToSystemTime(t, &f.year, &f.month, &f.day, &f.hour, &f.minute, &f.second);
     return f;
 }
 
@@ -59,11 +46,11 @@ int32_t PointTime(std::string_view date, std::string_view time, int32_t timeZone
         return 0;
     const int64_t local =
         datetext::DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-    return lineimport::GarminTimeOf(local + timeZone);
+    return importkit::GarminTimeOf(local + timeZone);
 }
 
-void ReadTrack(PlorixFile& data, ImportLines& lines) {
-    lineimport::TrackBuilder track(data, "PA TRACK");
+bool ReadTrack(PlorixFile& data, ImportLines& lines) {
+    importkit::TrackBuilder track(data, "PA TRACK", importkit::LegRule::KeepRising);
     std::string_view line;
     while (lines.Next(line)) {
         // Runs of separators count as one, so "03/04/05, 12:34:56" reads as well.
@@ -71,11 +58,12 @@ void ReadTrack(PlorixFile& data, ImportLines& lines) {
         for (std::string& t : lineimport::SplitFields(line, ", \t"))
             if (!t.empty()) tokens.push_back(std::move(t));
         if (tokens.size() < 4) break;
-        track.Add(AngleUnit(tokens[2].c_str(), 0).GetValue(),
-                  AngleUnit(tokens[3].c_str(), 0).GetValue(), 0, 1,
-                  PointTime(tokens[0], tokens[1], data.timeZone));
+        if (!track.Add(AngleUnit(tokens[2].c_str(), 0).GetValue(),
+                       AngleUnit(tokens[3].c_str(), 0).GetValue(), 0, 1,
+                       PointTime(tokens[0], tokens[1], data.timeZone)))
+            break;
     }
-    track.Finish();
+    return track.Finish();
 }
 
 // A field without the double quotes around it; a field of one byte or none has nothing to lose.
@@ -85,20 +73,20 @@ std::string_view Unquoted(std::string_view field) {
     return field;
 }
 
-void ReadWaypoints(PlorixFile& data, ImportLines& lines) {
-    std::vector<lineimport::ImportedWaypoint> waypoints;
+bool ReadWaypoints(PlorixFile& data, ImportLines& lines) {
+    std::vector<importkit::ImportedWaypoint> waypoints;
     std::string_view line;
     while (lines.Next(line)) {
         const std::vector<std::string> f = lineimport::SplitFields(line, ",\t");
         if (f.size() < 8) continue;
-        lineimport::ImportedWaypoint w;
+        importkit::ImportedWaypoint w;
         w.ID = Unquoted(f[0]);
         w.lat = AngleUnit::Parse(std::string(Unquoted(f[1])).c_str(), 1);
         w.lon = AngleUnit::Parse(std::string(Unquoted(f[2])).c_str(), 1);
         w.comment = Unquoted(f[7]);
         waypoints.push_back(std::move(w));
     }
-    lineimport::ReplaceWaypoints(data, waypoints);
+    return importkit::ReplaceWaypoints(data, waypoints);
 }
 
 std::string Hemisphere(double angle, int isLatitude) {
@@ -121,8 +109,8 @@ std::string SignedSlash(double angle) {
 int PlorixFile::ImportProAtlas(const char* path, int kind) {
     ImportLines lines(path);
     if (!lines.HasLines()) return 0;
-    if (kind == 1) ReadTrack(*this, lines);
-    if (kind == 2) ReadWaypoints(*this, lines);
+    if (kind == 1) return ReadTrack(*this, lines) ? 1 : 0;
+    if (kind == 2) return ReadWaypoints(*this, lines) ? 1 : 0;
     return 1;
 }
 
@@ -134,6 +122,7 @@ int PlorixFile::ExportProAtlas(const char* path, int kind) {
         for (const TrackHeader& track : pTrackHeader) {
             for (const TrackLeg& leg : LegsOf(track)) {
                 for (const TrackData* p : leg.points) {
+                    if (!exportkit::IsPosition(p->lat, p->lon)) return 0;
                     const int64_t t = p->time > 0 ? int64_t{p->time} + kGarminEpoch - timeZone
                                                   : kNoTimeBase + written;
                     const LocalTime f = FieldsOf(t);
@@ -147,6 +136,7 @@ int PlorixFile::ExportProAtlas(const char* path, int kind) {
         }
     } else {
         for (const WaypointData& w : pWaypointData) {
+            if (!exportkit::IsPosition(w.lat, w.lon)) return 0;
             const std::string lat = SignedSlash(w.lat), lon = SignedSlash(w.lon);
             out.Line(numtext::Format("\"%.24s\",\"%s\",\"%s\",1,0,\"%s\",\"%s\",\"%.64s\"", w.ID,
                                      lat.c_str(), lon.c_str(), lat.c_str(), lon.c_str(),

@@ -1,16 +1,19 @@
 // The program's own comma-separated text files (".txt"): track points with leg and time, and
 // waypoints in decimal degrees or in UTM.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "CommonLib/AngleUnit.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
+#include "formats/ExportKit.h"
+#include "formats/ImportKit.h"
 #include "formats/LineImport.h"
 #include "formats/TrackLegs.h"
 #include "formats/Utm.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -25,18 +28,19 @@ double Angle(const std::string& text) {
     return AngleUnit(text.c_str(), 0).GetValue();
 }
 
-void ReadTrack(PlorixFile& data, ImportLines& lines) {
-    lineimport::TrackBuilder track(data, "TEXT TRACK");
+bool ReadTrack(PlorixFile& data, ImportLines& lines) {
+    importkit::TrackBuilder track(data, "TEXT TRACK", importkit::LegRule::KeepRising);
     std::string_view line;
     while (lines.Next(line)) {
         const std::vector<std::string> f = lineimport::SplitFields(line, ",");
         if (f.size() < 5) break;
         const int64_t localTime = lineimport::LeadingWhole(f[4]);
-        track.Add(Angle(f[0]), Angle(f[1]), numtext::LeadingDouble(f[2]),
-                  lineimport::LeadingWhole(f[3]),
-                  lineimport::GarminTimeOf(localTime + data.timeZone));
+        if (!track.Add(Angle(f[0]), Angle(f[1]), numtext::LeadingDouble(f[2]),
+                       lineimport::LeadingWhole(f[3]),
+                       importkit::GarminTimeOf(localTime + data.timeZone)))
+            break;
     }
-    track.Finish();
+    return track.Finish();
 }
 
 // Fields in order from `next`; reading stops at the first that is missing.
@@ -79,9 +83,9 @@ bool ReadPosition(FieldReader& in, int coordinateFormat, double& lat, double& lo
     return true;
 }
 
-lineimport::ImportedWaypoint ParseWaypoint(const std::vector<std::string>& fields,
-                                           int coordinateFormat) {
-    lineimport::ImportedWaypoint w;
+importkit::ImportedWaypoint ParseWaypoint(const std::vector<std::string>& fields,
+                                          int coordinateFormat) {
+    importkit::ImportedWaypoint w;
     FieldReader in(fields);
     std::string_view f;
     if (!in.Next(f)) return w;
@@ -90,27 +94,27 @@ lineimport::ImportedWaypoint ParseWaypoint(const std::vector<std::string>& field
     if (!in.Next(f)) return w;
     w.comment = f.substr(0, kCommentBytes);
     if (!in.Next(f)) return w;
-    w.smbl = lineimport::Clamp16(lineimport::LeadingWhole(f));
+    w.smbl = importkit::Clamp16(lineimport::LeadingWhole(f));
     if (!in.Next(f)) return w;
-    w.dst = lineimport::ToFloat(numtext::LeadingDouble(f));
+    w.dst = importkit::ToFloat(numtext::LeadingDouble(f));
     if (!in.Next(f)) return w;
-    w.dspl = lineimport::Clamp16(lineimport::LeadingWhole(f));
+    w.dspl = importkit::Clamp16(lineimport::LeadingWhole(f));
     if (!in.Next(f)) return w;
     w.alt = numtext::LeadingDouble(f);
     if (!in.Next(f)) return w;
-    w.rad = lineimport::Clamp16(lineimport::LeadingWhole(f));
+    w.rad = importkit::Clamp16(lineimport::LeadingWhole(f));
     return w;
 }
 
-void ReadWaypoints(PlorixFile& data, ImportLines& lines, int coordinateFormat) {
-    std::vector<lineimport::ImportedWaypoint> waypoints;
+bool ReadWaypoints(PlorixFile& data, ImportLines& lines, int coordinateFormat) {
+    std::vector<importkit::ImportedWaypoint> waypoints;
     std::string_view line;
     while (lines.Next(line)) {
         // A blank line is no waypoint.
         if (line.starts_with("DATUM=") || line.empty()) continue;
         waypoints.push_back(ParseWaypoint(lineimport::SplitFields(line, ","), coordinateFormat));
     }
-    lineimport::ReplaceWaypoints(data, waypoints);
+    return importkit::ReplaceWaypoints(data, waypoints);
 }
 
 std::string PositionText(const WaypointData& w, int coordinateFormat) {
@@ -128,8 +132,8 @@ std::string PositionText(const WaypointData& w, int coordinateFormat) {
 int PlorixFile::ImportText(const char* path, int kind, int coordinateFormat) {
     ImportLines lines(path);
     if (!lines.HasLines()) return 0;
-    if (kind == 1) ReadTrack(*this, lines);
-    if (kind == 2) ReadWaypoints(*this, lines, coordinateFormat);
+    if (kind == 1) return ReadTrack(*this, lines) ? 1 : 0;
+    if (kind == 2) return ReadWaypoints(*this, lines, coordinateFormat) ? 1 : 0;
     return 1;
 }
 
@@ -140,6 +144,7 @@ int PlorixFile::ExportText(const char* path, int kind, int coordinateFormat) {
         for (const TrackHeader& track : pTrackHeader) {
             for (const TrackLeg& leg : LegsOf(track)) {
                 for (const TrackData* p : leg.points) {
+                    if (!exportkit::IsPosition(p->lat, p->lon) || !std::isfinite(p->alt)) return 0;
                     const long long local = int64_t{p->time} + kGarminEpoch - timeZone;
                     out.Line(numtext::Format("%10.6f,%10.6f,%7.2f,%d,%lld", p->lat, p->lon,
                                              static_cast<double>(p->alt), leg.number, local));
@@ -148,6 +153,9 @@ int PlorixFile::ExportText(const char* path, int kind, int coordinateFormat) {
         }
     } else if (kind == 2) {
         for (const WaypointData& w : pWaypointData) {
+            if (!exportkit::IsPosition(w.lat, w.lon) || !std::isfinite(w.alt) ||
+                !std::isfinite(w.dst))
+                return 0;
             out.Line(numtext::Format("%.24s,%s,%.64s,%d,%f,%d,%f", w.ID,
                                      PositionText(w, coordinateFormat).c_str(), w.comment,
                                      static_cast<int>(w.smbl), static_cast<double>(w.dst),

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.GetTrackPosition(0, i, &x, &y, &z);
         Require(std::fabs(a - x) < 1e-4 && std::fabs(b - y) < 1e-4 && c == z);
         // Times before 2000 have no date in IGC; the others come back as they were.
-        const int time = imported.GetTrackTime(0, i);
+        const int64_t time = imported.GetTrackTime(0, i);
         if (IGC::IsWritableTime(time)) Require(again.GetTrackTime(0, i) == time);
     }
     return 0;

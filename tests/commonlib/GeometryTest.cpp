@@ -99,14 +99,19 @@ TEST(Geometry, AgreesWithGeodSolveOnTheSphere) {
 
 TEST(Time, CalendarFieldsWithoutZoneShift) {
     struct Case {
-        int t;
+        int64_t t;
         short y, mo, d, h, mi, s;
     };
     const Case cases[] = {{0, 1970, 1, 1, 0, 0, 0},
                           {631065600, 1989, 12, 31, 0, 0, 0},
                           {951782400, 2000, 2, 29, 0, 0, 0},
                           {-1, 1969, 12, 31, 23, 59, 59},
-                          {2147483647, 2038, 1, 19, 3, 14, 7}};
+                          {2147483647, 2038, 1, 19, 3, 14, 7},
+                          // Past 32 bits: a point's time runs to 2058.
+                          {2147483648, 2038, 1, 19, 3, 14, 8},
+                          {2214129600, 2040, 2, 29, 12, 0, 0},
+                          {int64_t{INT32_MAX} + 631065600, 2058, 1, 18, 3, 14, 7},
+                          {3155760000, 2070, 1, 1, 0, 0, 0}};
     for (const Case& c : cases) {
         short y, mo, d, h, mi, s;
         PlorixFile::TimeToSystemTime(c.t, &y, &mo, &d, &h, &mi, &s);
@@ -133,6 +138,12 @@ TEST(Time, LocalCalendarTimeAddsTheStandardBias) {
     setenv("TZ", "Europe/Berlin", 1);
     st.wMonth = 7;
     EXPECT_EQ(PlorixFile::SystemTimeToTime(&st), 1057408496 - 3600);
+    // Past 2038 the seconds do not wrap (2214086400 is 2040-02-29 00:00:00 UTC).
+    st.wYear = 2040;
+    st.wMonth = 2;
+    st.wDay = 29;
+    EXPECT_EQ(PlorixFile::SystemTimeToTime(&st),
+              int64_t{2214086400} + 12 * 3600 + 34 * 60 + 56 - 3600);
     if (old)
         setenv("TZ", saved.c_str(), 1);
     else

@@ -101,6 +101,10 @@ TEST(Tracks, BadIndexesAnswerTheFailureValues) {
     EXPECT_EQ(f.GetTrackDistance(t, 2, 2), 0);
     EXPECT_EQ(f.GetTrackDistance(t, 1, n), -1);
     EXPECT_EQ(f.GetTrackTime(t, 2), 30 + 631065600);
+    // The sum is taken in 64 bits: the last stored time is 2058-01-18 03:14:07 UTC.
+    f.SetTrackGarminTime(t, 2, INT32_MAX);
+    EXPECT_EQ(f.GetTrackTime(t, 2), int64_t{INT32_MAX} + 631065600);
+    f.SetTrackGarminTime(t, 2, 30);
     // Elapsed time: j is lowered to the last point; j < i starts at point 0.
     EXPECT_EQ(f.GetTrackElapsedTime(t, 3, 1), 10);
     EXPECT_EQ(f.GetTrackElapsedTime(t, 0, 999999), 30);

@@ -11,6 +11,7 @@
 #include "formats/Igc.h"
 #include "platform/TimeZone.h"
 #include "tests/formats_igc/IgcTestSupport.h"
+#include "tests/support/TrackTimes.h"
 
 using igctest::Fixture;
 using igctest::GarminTime;
@@ -136,7 +137,9 @@ TEST_F(IgcFile, TwoTracksOfTwoLegs) {
 
 TEST_F(IgcFile, DateLinesWhereReadersCannotInferTheDay) {
     // Across midnight, the time of day going back tells readers the day changed; a later
-    // track starting earlier on the same day, and a jump of days, need a date line.
+    // track starting earlier on the same day, and a jump of days, need a date line. Readers
+    // also count a time of day going back right after a date line as the next day, so such a
+    // date line names the day before.
     PlorixFile data;
     const int late = GarminTime(2009, 7, 15, 23, 59, 58);
     const std::vector<int> times = {late, late + 5, late + 602, GarminTime(2009, 7, 16, 0, 5, 0),
@@ -177,8 +180,8 @@ TEST_F(IgcFile, PointsWithoutATime) {
     igctest::AddTrack(mixed, "M",
                       {{1, 1, 0, 0, 1},
                        {2, 2, 0, t0, 1},
-                       // Past 2038 the data object's times as seconds since 1970 wrap.
-                       {3, 3, 0, INT32_MAX, 1},
+                       // Before 2000 a date line has no year for it.
+                       {3, 3, 0, GarminTime(1995, 3, 31, 15, 0, 0), 1},
                        {4, 4, 0, t0 + 9, 1}});
     ASSERT_EQ(mixed.ExportIgc(path.c_str(), 1, nullptr, nullptr), 1);
     EXPECT_EQ(ReadText(path),
@@ -207,6 +210,61 @@ TEST_F(IgcFile, OnlyTracksAreExported) {
     // A file that cannot be written is reported, and an existing file is kept.
     EXPECT_EQ(data.ExportIgc(Path("no/such/folder.igc").c_str(), 1, "x", "WGS 84"), 0);
     EXPECT_EQ(data.ExportIgc(nullptr, 1, "x", "WGS 84"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class IgcTimes : public igctest::TempDir,
+                 public ::testing::WithParamInterface<tracktimes::TimeCase> {};
+
+TEST_P(IgcTimes, AreWrittenAndReadBackExactly) {
+    const tracktimes::TimeCase& c = GetParam();
+    char date[128] = "untouched";
+    ASSERT_EQ(IGC::MakeDateRecord(c.utc, date, sizeof date), c.igcDate ? 1 : 0);
+    if (!c.pointHolds) {
+        // Written, but no point can hold it: a reader passes the fix over.
+        IGC igc;
+        ASSERT_EQ(igc.ParseLine(date), IGC::kDate) << date;
+        char fix[128];
+        ASSERT_EQ(IGC::MakeBRecord(35.5, 139.25, 10, c.utc, fix, sizeof fix), 1);
+        EXPECT_EQ(igc.ParseLine(fix), IGC::kOther) << fix;
+        return;
+    }
+    const std::string path = Path("one.igc");
+    ASSERT_EQ(tracktimes::OnePoint(c.utc).ExportIgc(path.c_str(), 1, nullptr, nullptr), 1);
+    PlorixFile back;
+    ASSERT_EQ(back.ImportIgc(path.c_str(), 1), 1);
+    ASSERT_EQ(back.GetTrackDataCount(0), 1);
+    // Without a year for its date the fix goes out untimed and reads back so.
+    EXPECT_EQ(back.GetTrackTime(0, 0), c.igcDate ? c.utc : PlorixFile::kGarminEpoch)
+        << ReadText(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, IgcTimes, ::testing::ValuesIn(tracktimes::Cases()),
+                         tracktimes::Name);
+
+}  // namespace
+
+namespace {
+
+TEST_F(IgcFile, ADayNoDateLineCanLeadToIsRefused) {
+    // Back to 2000-01-01 at an earlier time of day: the date line would have to name
+    // 1999-12-31, which a two-digit IGC year cannot.
+    PlorixFile data;
+    igctest::AddTrack(data, "A", {{35.5, 139.25, 10, GarminTime(2000, 1, 5, 10, 0, 0), 1}});
+    igctest::AddTrack(data, "B", {{35.5, 139.25, 10, GarminTime(2000, 1, 1, 9, 0, 0), 1}});
+    const std::string path = Path("back.igc");
+    WriteFile("back.igc", "old");
+    EXPECT_EQ(data.ExportIgc(path.c_str(), 1, nullptr, nullptr), 0);
+    EXPECT_EQ(ReadText(path), "old");
+    // A day later it has its date line.
+    data.SetTrackGarminTime(1, 0, GarminTime(2000, 1, 2, 9, 0, 0));
+    ASSERT_EQ(data.ExportIgc(path.c_str(), 1, nullptr, nullptr), 1);
+    PlorixFile back;
+    ASSERT_EQ(back.ImportIgc(path.c_str(), 1), 1);
+    EXPECT_EQ(back.GetTrackTime(0, 1), GarminTime(2000, 1, 2, 9, 0, 0) + PlorixFile::kGarminEpoch);
 }
 
 }  // namespace

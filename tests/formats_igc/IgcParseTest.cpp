@@ -143,18 +143,37 @@ TEST(IgcParse, TimesPastMidnightAndRange) {
     EXPECT_EQ(fix("000003"), GarminTime(2009, 7, 16, 0, 0, 3));
     EXPECT_EQ(fix("120000"), GarminTime(2009, 7, 16, 12, 0, 0));
     EXPECT_EQ(fix("000000"), GarminTime(2009, 7, 17, 0, 0, 0));
-    // A date line gives the date of the fix after it, whatever the time of day before it.
+    // A date line gives the date of the fix after it when its time of day is not earlier than
+    // the fix before.
     igc.ParseLine("HFDTE200709");
     EXPECT_EQ(fix("000000"), GarminTime(2009, 7, 20, 0, 0, 0));
     igc.ParseLine("HFDTE200709");
     EXPECT_EQ(fix("000000"), GarminTime(2009, 7, 20, 0, 0, 0));
 
-    // The last second the data object's 32-bit times can give back as seconds since 1970.
-    igc.ParseLine("HFDTE190138");
-    EXPECT_EQ(fix("031407"), INT32_MAX - PlorixFile::kGarminEpoch);
+    // A time of day earlier than the fix before has passed midnight also right after a date
+    // line, as other readers count it: the date line names the day before.
+    igc.ParseLine("HFDTE150709");
+    EXPECT_EQ(fix("140010"), GarminTime(2009, 7, 15, 14, 0, 10));
+    igc.ParseLine("HFDTE190709");
+    EXPECT_EQ(fix("090000"), GarminTime(2009, 7, 20, 9, 0, 0));
+
+    // Past 2038 the fixes read on, to the last second a point can hold, 2058-01-18 03:14:07.
+    const std::vector<std::pair<const char*, int>> late = {
+        {"HFDTE190138 031408", GarminTime(2038, 1, 19, 3, 14, 8)},
+        {"HFDTE290240 120000", GarminTime(2040, 2, 29, 12, 0, 0)},
+        {"HFDTE311257 235959", GarminTime(2057, 12, 31, 23, 59, 59)},
+        {"HFDTE180158 031407", INT32_MAX},
+    };
+    for (const auto& [lines, expected] : late) {
+        igc.Clear();
+        const std::string date(lines, 11);
+        igc.ParseLine(date.c_str());
+        EXPECT_EQ(fix(lines + 12), expected) << lines;
+    }
     const std::string later = "B0314082500000N13500000EA00000";
     EXPECT_EQ(igc.ParseLine(later.c_str()), IGC::kOther);
-    igc.ParseLine("HFDTE010150");
+    igc.Clear();
+    igc.ParseLine("HFDTE010160");
     EXPECT_EQ(igc.ParseLine("B0000002500000N13500000EA00000"), IGC::kOther);
 }
 
@@ -187,15 +206,26 @@ TEST(IgcWrite, BRecords) {
         // Minutes that round to 60 carry into the degrees.
         {35.9999999, 139.99999999, 0, "B0931453600000N14000000EA0000000000"},
         {-35.99999999, -179.9999999, 0, "B0931453600000S18000000WA0000000000"},
-        // Out of the field's range or no number at all.
-        {91, 200, 123456, "B0931459000000N18000000EA0000099999"},
-        {-95, -181, -12345, "B0931459000000S18000000WA00000-9999"},
-        {NAN, INFINITY, NAN, "B0931450000000N00000000EA0000000000"},
+        // The edges of the fields.
+        {90, 180, 99999, "B0931459000000N18000000EA0000099999"},
+        {-90, -180, -9999.4, "B0931459000000S18000000WA00000-9999"},
+        // Out of the fields' range or no number at all: refused, never a stand-in.
+        {91, 100, 0, ""},
+        {10, -181, 0, ""},
+        {10, 10, 99999.5, ""},
+        {10, 10, -9999.5, ""},
+        {10, 10, 3e12, ""},
+        {NAN, 10, 0, ""},
+        {10, INFINITY, 0, ""},
+        {10, 10, NAN, ""},
     };
     for (const RecordCase& c : cases) {
-        char buffer[128];
-        IGC::MakeBRecord(c.lat, c.lon, c.alt, time, buffer, sizeof buffer);
+        char buffer[128] = "x";
+        const bool written = *c.expected != '\0';
+        EXPECT_EQ(IGC::MakeBRecord(c.lat, c.lon, c.alt, time, buffer, sizeof buffer),
+                  written ? 1 : 0);
         EXPECT_STREQ(buffer, c.expected) << c.lat << " " << c.lon << " " << c.alt;
+        if (!written) continue;
         // Every record written reads back as the fix it was made from.
         IGC igc;
         igc.ParseLine("HFDTE150709");

@@ -12,6 +12,7 @@
 #include "CommonLib/NumberText.h"
 #include "tests/formats_igc/IgcTestSupport.h"
 #include "tests/support/PeerTool.h"
+#include "tests/support/TrackTimes.h"
 
 using igctest::GarminTime;
 using igctest::Point;
@@ -55,7 +56,7 @@ std::vector<Row> ParseUnicsv(const std::string& text) {
     return rows;
 }
 
-std::string DateText(int unixTime) {
+std::string DateText(int64_t unixTime) {
     short y, mo, d, h, mi, s;
     PlorixFile::TimeToSystemTime(unixTime, &y, &mo, &d, &h, &mi, &s);
     return numtext::Format("%04d/%02d/%02d,%02d:%02d:%02d", y, mo, d, h, mi, s);
@@ -135,5 +136,86 @@ TEST_F(IgcPeer, WeReadWhatGpsbabelWrites) {
         EXPECT_EQ(DateText(data.GetTrackTime(0, i)), points[static_cast<size_t>(i)].second);
     }
 }
+
+// gpsbabel's reading of our export: one row per point, every point's date and time.
+std::vector<std::string> BabelTimes(const std::string& path) {
+    const ToolRun run = Gpsbabel({"-t", "-i", "igc", "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
+    std::vector<std::string> times;
+    for (const Row& r : ParseUnicsv(run.output)) times.push_back(r.date + "," + r.time);
+    return times;
+}
+
+std::vector<tracktimes::TimeCase> IgcWritable() {
+    std::vector<tracktimes::TimeCase> cases;
+    for (const tracktimes::TimeCase& c : tracktimes::Cases())
+        if (c.pointHolds && c.igcDate) cases.push_back(c);
+    return cases;
+}
+
+class IgcPeerTimes : public igctest::TempDir,
+                     public ::testing::WithParamInterface<tracktimes::TimeCase> {};
+
+TEST_P(IgcPeerTimes, GpsbabelReadsTheTimeWeWrite) {
+    const std::string path = Path("one.igc");
+    ASSERT_EQ(tracktimes::OnePoint(GetParam().utc).ExportIgc(path.c_str(), 1, "x", "WGS 84"), 1);
+    EXPECT_EQ(BabelTimes(path), std::vector<std::string>{DateText(GetParam().utc)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, IgcPeerTimes, ::testing::ValuesIn(IgcWritable()), tracktimes::Name);
+
+// Tracks of several days: gpsbabel and our importer read the same day for every fix.
+struct DaysCase {
+    const char* name;
+    std::vector<std::vector<int>> tracks;  // seconds since 1989-12-31 UTC
+};
+
+void PrintTo(const DaysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IgcPeerDays : public igctest::TempDir, public ::testing::WithParamInterface<DaysCase> {};
+
+TEST_P(IgcPeerDays, GpsbabelAndOurImporterReadTheSameDays) {
+    PlorixFile data;
+    std::vector<std::string> expected;
+    for (const std::vector<int>& times : GetParam().tracks) {
+        std::vector<Point> points;
+        for (int t : times) {
+            points.push_back({35.5, 139.25, 100, t, 1});
+            expected.push_back(DateText(int64_t{t} + PlorixFile::kGarminEpoch));
+        }
+        igctest::AddTrack(data, "T", points);
+    }
+    const std::string path = Path("days.igc");
+    ASSERT_EQ(data.ExportIgc(path.c_str(), 1, "x", "WGS 84"), 1);
+    EXPECT_EQ(BabelTimes(path), expected) << igctest::ReadText(path);
+    PlorixFile back;
+    ASSERT_EQ(back.ImportIgc(path.c_str(), 1), 1);
+    std::vector<std::string> ours;
+    for (int i = 0; i < back.GetTrackDataCount(0); ++i)
+        ours.push_back(DateText(back.GetTrackTime(0, i)));
+    EXPECT_EQ(ours, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, IgcPeerDays,
+    ::testing::Values(
+        // Five days later, at an earlier time of day.
+        DaysCase{"LaterDayEarlierHour",
+                 {{GarminTime(2009, 7, 15, 14, 0, 0), GarminTime(2009, 7, 15, 14, 0, 10)},
+                  {GarminTime(2009, 7, 20, 9, 0, 0), GarminTime(2009, 7, 20, 9, 0, 10)}}},
+        DaysCase{"AcrossUtcMidnight",
+                 {{GarminTime(2009, 7, 15, 23, 59, 50), GarminTime(2009, 7, 15, 23, 59, 59),
+                   GarminTime(2009, 7, 16, 0, 0, 5), GarminTime(2009, 7, 16, 0, 10, 0)}}},
+        // A later track that starts earlier on the same day, then two days on.
+        DaysCase{"BackOnTheSameDayThenOn",
+                 {{GarminTime(2009, 7, 15, 23, 59, 58), GarminTime(2009, 7, 16, 0, 10, 0)},
+                  {GarminTime(2009, 7, 16, 0, 5, 0), GarminTime(2009, 7, 18, 0, 1, 0)}}},
+        // Past 2038, across a leap day, and back by years.
+        DaysCase{"Past2038",
+                 {{GarminTime(2040, 2, 28, 23, 59, 58), GarminTime(2040, 2, 29, 0, 0, 2),
+                   GarminTime(2057, 12, 31, 23, 59, 59)},
+                  {GarminTime(2038, 1, 19, 3, 14, 8), GarminTime(2038, 1, 19, 3, 14, 9)}}}),
+    [](const ::testing::TestParamInfo<DaysCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/Kml.h"
+#include "platform/FileOutput.h"
 #include "tests/support/PeerTool.h"
 #include "tests/support/TempFolder.h"
 
@@ -196,11 +196,14 @@ TEST(KmlLines, CoordinateTuplesHaveNoSpaces) {
         {35.681236, 139.767125, -12, "          139.767125000,35.681236000,0.000000\r\n"},
         {-0.000000001, -180, NAN, "          -180.000000000,-0.000000001,0.000000\r\n"},
         {1, 2, INFINITY, "          2.000000000,1.000000000,0.000000\r\n"},
+        // Positions KML cannot express are left out, and the result says so.
         {NAN, 2, 3, ""},
+        {1e20, 2, 3, ""},
+        {1, -180.5, 3, ""},
     };
     for (const Case& c : cases) {
         fileio::TextFileWriter file;
-        EXPECT_EQ(KML::WriteCoordinate(file, c.lat, c.lon, c.alt), 1);
+        EXPECT_EQ(KML::WriteCoordinate(file, c.lat, c.lon, c.alt), *c.line ? 1 : 0);
         EXPECT_EQ(file.text(), c.line);
     }
 }

@@ -290,6 +290,26 @@ TEST_F(MapServerTest, ImportsTracksOfOneLegFromLineStatements) {
     EXPECT_GT(d.GetTrackDistance(0, 0, 2), 0);
 }
 
+TEST_F(MapServerTest, ScriptsReadInBlocksCutStatementsAsTheWholeTextDoes) {
+    // The importer reads a script in blocks of 64 KiB: a double-byte character, an escaped quote
+    // and a ";" in quotes that straddle a block's end must cut the script as the whole text is
+    // cut. Each filler moves the edge to a different byte of the statement after it.
+    constexpr size_t kBlock = 65536;
+    const std::string statement = "point pos=\"1,2\" str=\"\x95\x5c\\\";x;\";";
+    for (size_t shift = 0; shift < statement.size(); ++shift) {
+        SCOPED_TRACE(shift);
+        const std::string filler = "// " + std::string(kBlock - shift - 4, 'f') + "\n";
+        const std::string script = filler + statement + "point pos=\"3,4\" str=\"B\";";
+        WriteFile(Out(), script);
+        PlorixFile d;
+        d.ImportMapServer(Out().c_str(), 2);
+        ASSERT_EQ(d.waypointCount, 2);
+        EXPECT_STREQ(d.GetWaypointID(0, nullptr, 0), "\x95\x5c\";x;");
+        EXPECT_STREQ(d.GetWaypointID(1, nullptr, 0), "B");
+        EXPECT_EQ(MapServer::Statements(script).size(), 2u);
+    }
+}
+
 TEST_F(MapServerTest, LabelsAreCutToWhatEachRecordKeeps) {
     const std::string label(50, 'n');
     WriteFile(Out(), "point pos=\"1,2\" str=\"" + label + "\";line pos=\"1,2,3,4,5\" str=\"" +

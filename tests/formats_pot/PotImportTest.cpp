@@ -6,6 +6,7 @@
 
 #include "PotPcx5Fixture.h"
 #include "formats/Pot.h"
+#include "tests/support/TrackTimes.h"
 
 using namespace potfixture;
 
@@ -236,5 +237,34 @@ TEST(PotRecord, AnglesAndKeys) {
     EXPECT_EQ(POT::KeyEquals("al", "ALT", 3), 0);
     EXPECT_EQ(POT::KeyEquals("PDate", "PDATE", 5), 1);
 }
+
+}  // namespace
+
+namespace {
+
+class PotTimes : public ::testing::TestWithParam<tracktimes::TimeCase> {};
+
+TEST_P(PotTimes, AreWrittenAndReadBackExactlyOrRefused) {
+    const tracktimes::TimeCase& c = GetParam();
+    const POT record(POT::kTrackPoint, 35.5, 139.25, 10, 0, 0, 1, c.utc, nullptr);
+    char line[256] = "untouched";
+    ASSERT_EQ(record.FormatTrackPoint(line, sizeof line), c.twoDigitYear ? 1 : 0);
+    if (!c.twoDigitYear) {
+        EXPECT_STREQ(line, "");  // refused, never wrapped into another century
+        return;
+    }
+    const POT back(line);
+    EXPECT_TRUE(back.timeValid) << line;
+    EXPECT_EQ(back.time, c.utc) << line;
+    if (!c.pointHolds) return;
+
+    // Through the data object: exported and imported again.
+    const PlorixFile again = RoundTrip(tracktimes::OnePoint(c.utc), 1);
+    ASSERT_EQ(again.GetTrackDataCount(0), 1);
+    EXPECT_EQ(again.GetTrackTime(0, 0), c.utc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, PotTimes, ::testing::ValuesIn(tracktimes::Cases()),
+                         tracktimes::Name);
 
 }  // namespace

@@ -11,10 +11,9 @@ constexpr int32_t kJapan = -32400;
 constexpr int32_t kApril2003 = 418448096;
 constexpr int32_t kJanuary2040 = 1577923200;
 
-// A point's stored time, in the receiver's time base (GetTrackTime wraps after 2038).
+// A point's stored time, in the receiver's time base.
 inline int32_t StoredTime(const PlorixFile& d, int t, int i) {
-    return static_cast<int32_t>(static_cast<uint32_t>(d.GetTrackTime(t, i)) -
-                                uint32_t{PlorixFile::kGarminEpoch});
+    return static_cast<int32_t>(d.GetTrackTime(t, i) - PlorixFile::kGarminEpoch);
 }
 
 inline void AddPoint(PlorixFile& d, int t, int i, short leg, double lat, double lon, double alt,
