@@ -3,6 +3,7 @@
 // transfer to end. The command that started the transfer shows it; the completion closes it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
@@ -27,6 +28,8 @@ class TfrmTransferStatus : public QWidget {
     std::atomic<uint8_t> FAbort{0};
     // Ends the running transfer inside the control; set by whoever shows the window.
     std::function<void()> AbortTransfer;
+    // The map window whose transfer the window shows; only its completion closes it.
+    QPointer<QObject> FOwner;
 
     void CenterOverChild(QWidget* window);
     // The control's progress: `received` of `total` packets or points.
