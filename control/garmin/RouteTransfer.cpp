@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "CommonLib/ByteOrder.h"
+#include "control/garmin/Progress.h"
+#include "control/garmin/RecordList.h"
 #include "control/garmin/RouteRecord.h"
 #include "control/garmin/WaypointRecord.h"
 #include "control/link/DeviceLink.h"
@@ -13,10 +15,6 @@
 namespace {
 
 constexpr uint16_t kRouteCompletion = Pid_Rte_Hdr;  // data word of the closing packet
-
-void Progress(ZubData& data, size_t n, size_t total) {
-    if (data.control) data.control->Receiving(static_cast<int32_t>(n), static_cast<int32_t>(total));
-}
 
 // Builds the routes from the received packets: each header opens a route, whose waypoints are
 // the route waypoint records up to the next header. Packets before the first header belong to
@@ -87,29 +85,12 @@ int32_t ReceiveRoutes(ZubData& data, DeviceLink& link) {
     PacketSlot slot{};
     auto command = MakeCommandFrame(Cmnd_Transfer_Rte);
     if (!link.WritePacketAcked(command, slot)) return 0;
-    if (!link.ReadPacketAcked(slot)) return 0;
-    const int32_t total = le::Reader(FrameData(slot)).I16();
-    if (total < 0) return 0;
-
+    const std::optional<int32_t> total =
+        ReadRecordCount(link, slot, CountRule::NonNegativeSigned16);
+    if (!total) return 0;
     // The announced records and the completion packet; nothing is decoded before they are in.
     std::vector<PacketSlot> slots;
-    try {
-        slots.reserve(static_cast<size_t>(total) + 1);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    while (slots.size() <= static_cast<size_t>(total)) {
-        if (!link.ReadPacketAcked(slot)) break;
-        const size_t n = slots.size();
-        if (n % 10 == 0) Progress(data, n, static_cast<size_t>(total));
-        if (data.abortFlag) {
-            data.SendAbortTransfer(link);
-            return 0;
-        }
-        slots.push_back(slot);
-        if (FrameId(slot) == Pid_Xfer_Cmplt) break;
-    }
-    if (slots.size() <= static_cast<size_t>(total)) return 0;
+    if (!ReadAnnouncedRecords(data, link, *total, AbortInWait::EndsQuietly, slots)) return 0;
 
     std::vector<GpsRoute> routes;
     if (!BuildRoutes(data, slots, routes)) return 0;
@@ -131,7 +112,7 @@ int32_t SendRoutes(ZubData& data, DeviceLink& link) {
     bool allSent = true;
     for (const GpsRoute& route : data.routes) {
         allSent = SendRouteRecords(data, link, route, slot, sent, true, [&](size_t s) {
-            if (s % 10 == 0) Progress(data, s, count);
+            if (s % 10 == 0) ReportProgress(data, s, count);
         });
         if (!allSent) break;
     }
@@ -156,12 +137,12 @@ int32_t SendSingleRoute(ZubData& data, DeviceLink& link, size_t rno) {
     bool lastWasTotal = false;
     if (!SendRouteRecords(data, link, route, slot, sent, false, [&](size_t s) {
             if (s % 10 == 0) {
-                Progress(data, s, count);
+                ReportProgress(data, s, count);
                 lastWasTotal = s == count;
             }
         }))
         return 0;
-    if (!lastWasTotal) Progress(data, count, count);
+    if (!lastWasTotal) ReportProgress(data, count, count);
     auto done = MakeWordFrame(Pid_Xfer_Cmplt, kRouteCompletion);
     return link.WritePacketAcked(done, slot) ? 1 : 0;
 }

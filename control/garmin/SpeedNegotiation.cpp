@@ -2,12 +2,11 @@
 #include <thread>
 
 #include "CommonLib/ByteOrder.h"
+#include "control/garmin/TransferFrame.h"
 #include "control/store/ZubData.h"
-#include "platform/LastError.h"
 
 namespace {
 
-constexpr int32_t kBaseRate = 9600;
 constexpr size_t kRateCapacity = 12;
 constexpr int32_t kStandardRates[] = {115200, 57600, 38400, 28800, 19200, 14400, 9600};
 
@@ -22,29 +21,6 @@ int32_t SnapRate(int32_t received) {
     return 0;
 }
 
-// One link for one step of the negotiation: opened at port.baudRate, closed by its
-// destructor's owner after lastError is taken.
-class StepLink {
-  public:
-    StepLink(ZubData& zub, const PortSettings& port) : zub_(zub) {
-        lasterror::Set(lasterror::kSuccess);
-        link_ = zub.CreateLink(port.commPort, false);
-        open_ = link_ && link_->Open(static_cast<int16_t>(port.commPort), port.baudRate,
-                                     port.parity, port.dataLength, port.stopBit);
-    }
-    ~StepLink() {
-        zub_.lastError = static_cast<int32_t>(lasterror::Get());
-        if (link_) link_->Close();
-    }
-    DeviceLink* operator->() { return link_.get(); }
-    bool open() const { return open_; }
-
-  private:
-    ZubData& zub_;
-    std::unique_ptr<DeviceLink> link_;
-    bool open_ = false;
-};
-
 }  // namespace
 
 void ZubData::SendAbortTransfer(DeviceLink& link) {
@@ -55,55 +31,59 @@ void ZubData::SendAbortTransfer(DeviceLink& link) {
 
 int32_t ZubData::QuerySupportedSpeeds(const PortSettings& port, std::span<int32_t> rates) {
     std::fill(rates.begin(), rates.end(), 0);
-    StepLink link(*this, port);
-    if (!link.open()) return 0;
+    TransferFrame frame(*this, port, false);
+    if (!frame.IsOpen()) return 0;
+    DeviceLink& link = frame.Link();
     PacketSlot slot{};
     std::vector<uint8_t> query = MakeCommandFrame(Cmnd_Speed_Query);
-    if (!link->WritePacketAcked(query, slot) || !link->ReadPacketAcked(slot)) return 0;
+    if (!link.WritePacketAcked(query, slot) || !link.ReadPacketAcked(slot)) return 0;
     // The answer's id is not looked at; its data is a row of u32 rates.
     std::span<const uint8_t> data = FrameData(slot);
     size_t count = std::min(data.size() / 4, rates.size());
     le::Reader r(data);
     for (size_t i = 0; i < count; ++i) rates[i] = SnapRate(r.I32());
-    return static_cast<int32_t>(count);
+    return frame.Keep(static_cast<int32_t>(count));
 }
 
 bool ZubData::RequestSpeed(const PortSettings& port, int32_t rate) {
-    StepLink link(*this, port);
-    if (!link.open()) return false;
+    TransferFrame frame(*this, port, false);
+    if (!frame.IsOpen()) return false;
+    DeviceLink& link = frame.Link();
     PacketSlot slot{};
     std::vector<uint8_t> data;
     le::Writer(data).U32(static_cast<uint32_t>(rate));
     std::vector<uint8_t> request = MakeFrame(Pid_Speed_Request, data);
-    if (!link->WritePacketAcked(request, slot) || !link->ReadPacketAcked(slot)) return false;
+    if (!link.WritePacketAcked(request, slot) || !link.ReadPacketAcked(slot)) return false;
     le::Reader r(FrameData(slot));
     int32_t accepted = r.I32();
-    return FrameId(slot) == Pid_Speed_Accept && r.ok() && Near(accepted, rate);
+    return frame.Keep(FrameId(slot) == Pid_Speed_Accept && r.ok() && Near(accepted, rate));
 }
 
 bool ZubData::ConfirmSpeed(const PortSettings& port) {
-    StepLink link(*this, port);
-    if (!link.open()) return false;
+    TransferFrame frame(*this, port, false);
+    if (!frame.IsOpen()) return false;
+    DeviceLink& link = frame.Link();
     PacketSlot slot{};
     for (int i = 0; i < 2; ++i) {
         std::vector<uint8_t> check = MakeCommandFrame(Cmnd_Speed_Check);
-        if (!link->WritePacketAcked(check, slot)) return false;
+        if (!link.WritePacketAcked(check, slot)) return false;
     }
-    return true;
+    return frame.Keep(true);
 }
 
 bool ZubData::SendSpeedReset(const PortSettings& port) {
-    StepLink link(*this, port);
-    if (!link.open()) return false;
+    TransferFrame frame(*this, port, false);
+    if (!frame.IsOpen()) return false;
+    DeviceLink& link = frame.Link();
     PacketSlot slot{};
     std::vector<uint8_t> reset = MakeWordFrame(Pid_Speed_Reset, 12);
-    return link->WritePacketAcked(reset, slot);
+    return frame.Keep(link.WritePacketAcked(reset, slot));
 }
 
 int32_t ZubData::NegotiateSpeed(const PortSettings& port) {
-    if (limitSpeed <= kBaseRate || capWaypointType == -1 || capRouteHeaderType == -1 ||
+    if (limitSpeed <= kBaseBaudRate || capWaypointType == -1 || capRouteHeaderType == -1 ||
         CanChangeSpeed() == 0) {
-        return kBaseRate;
+        return kBaseBaudRate;
     }
     std::array<int32_t, kRateCapacity> rates{};
     int32_t count = QuerySupportedSpeeds(port, rates);
@@ -113,7 +93,7 @@ int32_t ZubData::NegotiateSpeed(const PortSettings& port) {
     int32_t pick = 0;
     for (int32_t i = 0; i < count; ++i)
         if (rates[i] <= limitSpeed && rates[i] > pick) pick = rates[i];
-    if (pick <= kBaseRate) return port.baudRate;
+    if (pick <= kBaseBaudRate) return port.baudRate;
     if (!RequestSpeed(port, pick)) return port.baudRate;
     // The receiver changes its rate only after it has answered.
     std::this_thread::sleep_for(speedSwitchDelay);
@@ -130,25 +110,5 @@ int32_t ZubData::NegotiateSpeed(const PortSettings& port) {
 
 void ZubData::ResetSpeed(const PortSettings& port) {
     SendSpeedReset(port);
-    if (control) control->ChangeTransferSpeed(kBaseRate);
-}
-
-int32_t ZubData::NegotiatedTransfer(const PortSettings& port,
-                                    const std::function<int32_t(DeviceLink&)>& exchange) {
-    // Cleared before the negotiation, so that a Cancel pressed meanwhile stops the transfer.
-    abortFlag = 0;
-    PortSettings transfer = port;
-    transfer.baudRate = NegotiateSpeed(port);
-    lasterror::Set(lasterror::kSuccess);
-    int32_t result = 0;
-    std::unique_ptr<DeviceLink> link = CreateLink(port.commPort, true);
-    if (link && link->Open(static_cast<int16_t>(port.commPort), transfer.baudRate, port.parity,
-                           port.dataLength, port.stopBit)) {
-        result = exchange(*link);
-    }
-    lastError = static_cast<int32_t>(lasterror::Get());
-    if (link) link->Close();
-    link.reset();
-    if (transfer.baudRate > kBaseRate) ResetSpeed(transfer);
-    return result;
+    if (control) control->ChangeTransferSpeed(kBaseBaudRate);
 }

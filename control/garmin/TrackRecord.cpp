@@ -9,20 +9,10 @@
 
 namespace {
 
-constexpr double kSemicirclesPerDegree = 11930464.711111112;
 // Receivers send this (and more) for a point without altitude.
 constexpr float kUnknownAltitude = 1.0e25f;
 
 }  // namespace
-
-int32_t DegreesToSemicirclesNearest(double degrees) {
-    double v = std::round(degrees * kSemicirclesPerDegree);
-    if (!std::isfinite(v)) return 0;
-    if (v == 2147483648.0) return std::numeric_limits<int32_t>::min();  // 180 is -180
-    if (v > 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v < -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 std::vector<uint8_t> TrackRecordCodec::FramePoint(std::span<const uint8_t> record) {
     return MakeFrame(Pid_Trk_Data, record);

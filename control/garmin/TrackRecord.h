@@ -12,10 +12,6 @@
 // The altitude of a point whose receiver had none.
 constexpr double kNoAltitude = -9999.0;
 
-// Degrees to semicircles rounded to the nearest one, so a download-upload cycle gives back
-// the receiver's own numbers; +180 degrees is the same meridian as -180.
-int32_t DegreesToSemicirclesNearest(double degrees);
-
 class TrackRecordCodec {
   public:
     virtual ~TrackRecordCodec() = default;

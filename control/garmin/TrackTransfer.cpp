@@ -4,19 +4,13 @@
 #include <new>
 
 #include "CommonLib/ByteOrder.h"
+#include "control/garmin/Progress.h"
+#include "control/garmin/RecordList.h"
+#include "control/garmin/Semicircles.h"
 #include "control/garmin/TrackRecord.h"
-#include "control/garmin/TransferSession.h"
 #include "control/store/ZubData.h"
 
 namespace {
-
-constexpr double kDegreesPerSemicircle = 8.381903171539307e-8;
-// Slots reserved up front; more are added as packets arrive, whatever count was announced.
-constexpr size_t kInitialSlots = 4096;
-
-void Progress(ZubData& zub, int32_t n, int32_t total) {
-    if (zub.control) zub.control->Receiving(n, total);
-}
 
 // The packets of a download in tracks: each header opens a track (with headers), points join
 // the current track, and a point whose flag is 1, or the first point of a track, opens a
@@ -42,8 +36,8 @@ bool DecodeTracks(ZubData& zub, std::span<const PacketSlot> packets, std::vector
             if (out.empty()) out.emplace_back();  // points before the first header
             GpsTrack& track = out.back();
             if (point->newSegment == 1 || track.segments.empty()) track.segments.emplace_back();
-            track.segments.back().points.push_back({point->latitude * kDegreesPerSemicircle,
-                                                    point->longitude * kDegreesPerSemicircle,
+            track.segments.back().points.push_back({SemicirclesToDegrees(point->latitude),
+                                                    SemicirclesToDegrees(point->longitude),
                                                     point->StoreAltitude(), point->time});
         }
     }
@@ -56,35 +50,15 @@ int32_t ReceiveTracks(ZubData& zub, DeviceLink& link) {
     PacketSlot slot{};
     std::vector<uint8_t> command = MakeCommandFrame(Cmnd_Transfer_Trk);
     if (!link.WritePacketAcked(command, slot)) return 0;
-    if (!link.ReadPacketAcked(slot)) {
+    // Read unsigned: FF FF announces 65535 records, not -1.
+    const std::optional<int32_t> count = ReadRecordCount(link, slot, CountRule::Unsigned16);
+    if (!count) {
         // The receiver has begun to send: an abort must tell it to stop.
         if (zub.abortFlag) zub.SendAbortTransfer(link);
         return 0;
     }
-    // Read unsigned: FF FF announces 65535 records, not -1.
-    const int32_t count = le::Reader(FrameData(slot)).U16();
-
     std::vector<PacketSlot> packets;
-    try {
-        packets.reserve(std::min<size_t>(static_cast<size_t>(count) + 1, kInitialSlots));
-        for (int32_t i = 0;; ++i) {
-            packets.emplace_back();
-            bool received = link.ReadPacketAcked(packets.back());
-            if (received && i % 10 == 0) Progress(zub, i, count);
-            if (zub.abortFlag) {
-                zub.SendAbortTransfer(link);
-                return 0;
-            }
-            if (!received) return 0;
-            if (FrameId(packets.back()) == Pid_Xfer_Cmplt) {
-                if (i < count) return 0;  // fewer records than announced
-                break;
-            }
-            if (i == count) break;  // one more than announced and still no end
-        }
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    if (!ReadAnnouncedRecords(zub, link, *count, AbortInWait::TellsReceiver, packets)) return 0;
 
     std::vector<GpsTrack> tracks;
     if (!DecodeTracks(zub, packets, tracks)) return 0;
@@ -142,7 +116,7 @@ int32_t SendTracks(ZubData& zub, DeviceLink& link) {
                         break;
                     }
                     point->newSegment = 0;
-                    if (sent % 10 == 0) Progress(zub, sent + 1, static_cast<int32_t>(total));
+                    if (sent % 10 == 0) ReportProgress(zub, sent + 1, static_cast<int32_t>(total));
                     ++sent;
                     if (zub.abortFlag) {
                         allSent = false;
@@ -159,10 +133,10 @@ int32_t SendTracks(ZubData& zub, DeviceLink& link) {
 }
 
 int32_t ZubData::DownloadTrack(const PortSettings& port) {
-    return RunTransfer(*this, port,
-                       [this](DeviceLink& link) { return ReceiveTracks(*this, link); });
+    return NegotiatedTransfer(port,
+                              [this](DeviceLink& link) { return ReceiveTracks(*this, link); });
 }
 
 int32_t ZubData::UploadTrack(const PortSettings& port) {
-    return RunTransfer(*this, port, [this](DeviceLink& link) { return SendTracks(*this, link); });
+    return NegotiatedTransfer(port, [this](DeviceLink& link) { return SendTracks(*this, link); });
 }

@@ -4,27 +4,21 @@
 #include <vector>
 
 #include "CommonLib/ByteOrder.h"
+#include "control/garmin/Progress.h"
+#include "control/garmin/RecordList.h"
 #include "control/garmin/WaypointRecord.h"
 #include "control/link/DeviceLink.h"
 #include "control/link/GarminPacket.h"
 #include "control/store/ZubData.h"
 
-namespace {
-
-void Progress(ZubData& data, int32_t n, int32_t total) {
-    if (data.control) data.control->Receiving(n, total);
-}
-
-}  // namespace
-
 int32_t ReceiveWaypoints(ZubData& data, DeviceLink& link) {
     PacketSlot slot{};
     auto command = MakeCommandFrame(Cmnd_Transfer_Wpt);
     if (!link.WritePacketAcked(command, slot)) return 0;
-    if (!link.ReadPacketAcked(slot)) return 0;
-    // The count packet is taken whatever its id.
-    const int32_t total = le::Reader(FrameData(slot)).I16();
-    if (total < 0) return 0;
+    const std::optional<int32_t> announced =
+        ReadRecordCount(link, slot, CountRule::NonNegativeSigned16);
+    if (!announced) return 0;
+    const int32_t total = *announced;
 
     // Decoded into a list of its own: the store changes only when the download succeeds, so a
     // map window never takes a broken-off list for the receiver's whole list. Records beyond
@@ -44,7 +38,7 @@ int32_t ReceiveWaypoints(ZubData& data, DeviceLink& link) {
             if (!DecodeWaypointRecord(type, FrameData(slot), options, w)) return 0;
             received.push_back(w);
             const auto n = static_cast<int32_t>(received.size());
-            if (n % 10 == 0) Progress(data, n, total);
+            if (n % 10 == 0) ReportProgress(data, n, total);
         }
         if (data.abortFlag) {
             data.SendAbortTransfer(link);
@@ -78,7 +72,7 @@ int32_t SendWaypoints(ZubData& data, DeviceLink& link) {
             allSent = false;
             break;
         }
-        if (i % 10 == 0) Progress(data, static_cast<int32_t>(i), static_cast<int32_t>(count));
+        if (i % 10 == 0) ReportProgress(data, static_cast<int32_t>(i), static_cast<int32_t>(count));
         if (data.abortFlag) {
             allSent = false;
             break;

@@ -3,16 +3,9 @@
 #include <new>
 
 #include "control/datum/MapDatum.h"
+#include "control/nmea/NmeaReceiver.h"
 #include "control/store/ModelTable.h"
 #include "platform/MessageBox.h"
-
-// The NMEA receiver lives in its own files; until a build holds them, the data object keeps
-// none and this stand-in only completes the owning pointer.
-#if __has_include("control/nmea/NmeaReceiver.h")
-#include "control/nmea/NmeaReceiver.h"
-#else
-class NmeaReceiver {};
-#endif
 
 ZubData::ZubData(ZubEvents* control) : control(control) {
     // Without memory for the datum the object still works: positions then pass unconverted.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "control/garmin/Semicircles.h"
 #include "control/garmin/TrackRecord.h"
 #include "control/link/GarminPacket.h"
 

@@ -334,3 +334,18 @@ TEST_F(TrackTransferTest, RefusedOrAbortedUploadFailsButStillCloses) {
     EXPECT_EQ(tracks->UploadEnd(), std::optional<uint16_t>(34));
     EXPECT_EQ(tracks->UploadPackets().size(), 12u);  // the header and 11 points
 }
+
+// A poll that timed out and was retried sets the thread's last error; the good download that
+// follows must not report it.
+TEST_F(TrackTransferTest, GoodDownloadAfterARetriedPollReportsNoError) {
+    tracks->SetTracks({MakeTrack("T", 1, 20, 5.0)});
+    // The command, then an acknowledgement, goes unanswered; the host sends it again.
+    for (int after : {0, 5}) {
+        zub.lastError = 77;
+        receiver.InjectFault(Fault::Silence, 1, after);
+        ASSERT_EQ(zub.DownloadTrack(port), 1) << after;
+        EXPECT_EQ(zub.lastError, 0) << after;
+        ASSERT_EQ(zub.tracks.size(), 1u);
+        EXPECT_EQ(zub.tracks[0].segments.at(0).points.size(), 20u);
+    }
+}

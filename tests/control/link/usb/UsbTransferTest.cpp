@@ -80,6 +80,30 @@ TEST_F(UsbTransfer, WaypointDownloadInBursts) {
     EXPECT_EQ(HostIds(), (Ids{Pid_Command_Data}));
 }
 
+// A receiver that ends its bursts by going quiet, not with a zero-length packet: the timed-out
+// read that ends each burst is part of a good download and leaves no error.
+TEST_F(UsbTransfer, BurstsEndedBySilenceLeaveNoError) {
+    std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, 12)};
+    for (int i = 0; i < 12; ++i)
+        answer.push_back(Waypoint(Pid_Wpt_Data, "WP" + std::to_string(i), 35.0 + i * 0.01));
+    answer.push_back(MakeWordFrame(Pid_Xfer_Cmplt, Cmnd_Transfer_Wpt));
+    device.onPacket = [answer](SimUsbDevice& d, const Bytes& packet) {
+        if (packet.size() < 6 || packet[0] != 20 || packet[4] != Pid_Command_Data) return;
+        for (size_t at = 0; at < answer.size(); at += 5) {
+            std::vector<Bytes> burst;
+            for (size_t i = at; i < std::min(answer.size(), at + 5); ++i)
+                burst.push_back(PacketOfFrame(answer[i]));
+            d.SendInterrupt(UsbPacket(0, 2));
+            d.SendBulkReads(burst);
+        }
+    };
+    data.lastError = 77;
+    EXPECT_EQ(data.DownloadWaypoint(usb), 1);
+    EXPECT_EQ(data.lastError, 0);
+    ASSERT_EQ(data.waypoints.size(), 12u);
+    EXPECT_STREQ(data.waypoints[11].ident, "WP11");
+}
+
 TEST_F(UsbTransfer, RouteDownload) {
     receiver.AnswerCommand(
         Cmnd_Transfer_Rte,
