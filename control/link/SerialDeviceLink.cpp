@@ -40,7 +40,7 @@ bool SerialDeviceLink::Open(int16_t port, int32_t baudRate, int32_t parity, int3
         dcb.ByteSize = static_cast<uint8_t>(dataBits);
         dcb.Parity = static_cast<uint8_t>(parity);
         dcb.StopBits = static_cast<uint8_t>(stopBits);
-        if (!fits) lasterror::Set(87);  // invalid parameter
+        if (!fits) lasterror::Set(lasterror::kInvalidParameter);
         configured = fits && port_.SetCommState(dcb);
     }
     if (!configured) {

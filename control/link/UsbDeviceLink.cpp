@@ -15,10 +15,6 @@ constexpr size_t kHeaderSize = 12;
 constexpr uint8_t kProtocolLayer = 0;
 constexpr uint8_t kApplicationLayer = 20;
 
-constexpr uint32_t kInvalidHandle = 6;
-constexpr uint32_t kInvalidData = 13;
-constexpr uint32_t kMoreData = 234;
-
 struct Header {
     uint8_t type = 0;
     uint16_t id = 0;
@@ -107,7 +103,7 @@ bool UsbDeviceLink::Close() {
 
 int32_t UsbDeviceLink::WriteUsbPacket(std::span<const uint8_t> packet) {
     if (!open_) {
-        lasterror::Set(kInvalidHandle);
+        lasterror::Set(lasterror::kInvalidHandle);
         return 0;
     }
     auto written = driver_->BulkWrite(packet, options_.timeouts.byteTimeout);
@@ -145,7 +141,7 @@ std::optional<Packet> UsbDeviceLink::ReadInterruptPacket(Clock::time_point deadl
         }
     }
     if (tooLong) {
-        lasterror::Set(kMoreData);
+        lasterror::Set(lasterror::kMoreData);
         return std::nullopt;
     }
     return packet;
@@ -169,7 +165,7 @@ bool UsbDeviceLink::ReadBulkBurst(Clock::time_point deadline) {
 
 std::optional<Packet> UsbDeviceLink::ReadUsbPacket(Clock::time_point deadline) {
     if (!open_) {
-        lasterror::Set(kInvalidHandle);
+        lasterror::Set(lasterror::kInvalidHandle);
         return std::nullopt;
     }
     for (;;) {
@@ -192,7 +188,7 @@ std::optional<Packet> UsbDeviceLink::ReadUsbPacket(Clock::time_point deadline) {
 
 int32_t UsbDeviceLink::ReadPacket(PacketSlot& frame) {
     if (!open_) {
-        lasterror::Set(kInvalidHandle);
+        lasterror::Set(lasterror::kInvalidHandle);
         return 0;
     }
     auto deadline = Clock::now() + options_.timeouts.callDeadline;
@@ -215,7 +211,8 @@ int32_t UsbDeviceLink::ReadPacket(PacketSlot& frame) {
         // protocol code, also when they come queued from a bulk burst.
         if (!header || header->type != kApplicationLayer) continue;
         if (header->size > kSlotMaxData || header->size > packet.size() - kHeaderSize) {
-            lasterror::Set(header->size > kSlotMaxData ? kMoreData : kInvalidData);
+            lasterror::Set(header->size > kSlotMaxData ? lasterror::kMoreData
+                                                       : lasterror::kInvalidData);
             return 0;
         }
         frame[0] = DLE;
@@ -231,11 +228,11 @@ int32_t UsbDeviceLink::ReadPacket(PacketSlot& frame) {
 
 int32_t UsbDeviceLink::WritePacket(std::span<uint8_t> frame) {
     if (!open_) {
-        lasterror::Set(kInvalidHandle);
+        lasterror::Set(lasterror::kInvalidHandle);
         return -1;
     }
     if (frame.size() < kFrameOverhead || FrameLength(frame) > frame.size()) {
-        lasterror::Set(kInvalidData);
+        lasterror::Set(lasterror::kInvalidData);
         return -1;
     }
     // USB has no acknowledgements; the receiver would take an ACK for a packet of its own.

@@ -135,7 +135,7 @@ class SimUsbDriver final : public garminusb::Driver {
   private:
     bool Usable() {
         if (!mine_) {
-            lasterror::Set(6);
+            lasterror::Set(lasterror::kInvalidHandle);
             return false;
         }
         if (!dev_.plugged_) {
