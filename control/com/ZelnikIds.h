@@ -3,6 +3,7 @@
 // all a host needs to know of the control; it reaches everything else through Invoke.
 #pragma once
 
+#include "control/com/ZelnikMembers.h"
 #include "platform/ComTypes.h"
 
 namespace zelnik {
@@ -27,86 +28,14 @@ inline constexpr int kVersionMinor = 2;
 inline constexpr int32_t kVersion = kVersionMajor * 65536 + kVersionMinor;  // 0x60002
 
 // Members of _DZelnik: the five properties, then the methods in interface order.
+#define ZELNIK_MEMBER_ID(name) name,
 enum Dispid : com::DISPID {
-    BaudRate = 1,
-    CommPort,
-    Parity,
-    DataLength,
-    StopBit,
-    DownloadTrack,  // 6
-    GetVersion,
-    GetTrackCount,
-    DownloadWaypoint,
-    GetWaypointCount,  // 10
-    GetWaypointID,
-    GetWaypointComment,
-    GetWaypointLatitude,
-    GetWaypointLongitude,
-    DownloadRoute,  // 15
-    GetRouteCount,
-    GetRouteWaypointCount,
-    ReadProductID,
-    GetTrackName,
-    UploadTrack,  // 20
-    GetTrackSegmentCount,
-    GetTrackPosition,
-    UploadWaypoint,
-    UploadRoute,
-    AddTrackSegment,  // 25
-    AddTrackData,
-    DeleteTrackAll,
-    DeleteWaypointAll,
-    DeleteRouteAll,
-    AddTrack,  // 30
-    AddRoute,
-    AddWaypoint,
-    AddRouteWaypoint,
-    GetDatumCount,
-    SelectDatum,  // 35
-    GetDatumName,
-    StartNMEAReceiving,
-    StopNMEAReceiving,
-    GetNumSatellite,
-    GetSatelliteData,  // 40
-    UploadSingleRoute,
-    SetProductID,
-    TransformDatumWGS84IntoLocal,
-    TransformDatumLocalIntoWGS84,
-    GetTrackDataCount,  // 45
-    GetTrackSegmentDataCount,
-    GetRouteName,
-    GetWaypointAltitude,
-    GetRouteWaypointLatitude,
-    GetRouteWaypointLongitude,  // 50
-    GetRouteWaypointAltitude,
-    GetRouteWaypointID,
-    GetRouteWaypointComment,
-    GetWaypointDst,
-    GetWaypointSmbl,  // 55
-    GetWaypointDspl,
-    GetRouteWaypointDst,
-    GetRouteWaypointSmbl,
-    GetRouteWaypointDspl,
-    AbortTransfer,  // 60
-    CalcDistance,
-    GetEntryDatumName,
-    GetEntryDatumName2,
-    GetSelectedDatumNumber,
-    GetMapDatumDeltaA,  // 65
-    GetMapDatumDeltaF,
-    GetMapDatumDeltaX,
-    GetMapDatumDeltaY,
-    GetMapDatumDeltaZ,
-    GetTrackGarminTime,  // 70
-    GetWaypointSymbolCount,
-    GetWaypointSymbolName,
-    toWaypointSymbolName,
-    toWaypointSymbolNo,
-    SelectDatumByName,  // 75
-    GetErrorCode,
-    SetLimitSpeed,  // 77
+    NoMember = 0,  // ids start at 1
+    ZELNIK_PROPERTIES(ZELNIK_MEMBER_ID) ZELNIK_METHODS(ZELNIK_MEMBER_ID)
 };
-static_assert(SetLimitSpeed == 77, "5 properties and 72 methods");
+#undef ZELNIK_MEMBER_ID
+static_assert(BaudRate == 1 && DownloadTrack == 6 && GetErrorCode == 76 && SetLimitSpeed == 77,
+              "5 properties and 72 methods");
 
 // Members of _DZelnikEvents.
 enum EventDispid : com::DISPID {
