@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "control/GarminPacket.h"
+#include "control/link/GarminPacket.h"
 
 namespace sim {
 
-using Frame = std::vector<uint8_t>;  // unstuffed, as control/GarminPacket.h builds them
+using Frame = std::vector<uint8_t>;  // unstuffed, as control/link/GarminPacket.h builds them
 
 struct Protocol {
     char tag;
