@@ -1,5 +1,6 @@
 // The frame's own commands: new map window, open map, about, exit, GPS ID, preferences,
 // the data tool buttons and the replay clock.
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -60,16 +61,26 @@ TMDIChild* TfrmMain::CreateMapWindow(const QString& name) {
         const QSize area = mdiArea->viewport()->size();
         sub->resize(std::max(200, area.width() * 3 / 4), std::max(150, area.height() * 3 / 4));
     }
-    connect(sub, &QObject::destroyed, this, [this] {
-        // Once the window list no longer holds it.
-        QTimer::singleShot(0, this, [this] { WindowListChanged(); });
-    });
+    // Closed or deleted: the list has changed once the event that did it is over.
+    sub->installEventFilter(this);
+    connect(sub, &QObject::destroyed, this, [this] { PostWindowListChanged(); });
     connect(window, &QWidget::windowTitleChanged, this, [this] { RebuildWindowMenu(); });
     sub->show();
     window->OpenMapView(name);
     mdiArea->setActiveSubWindow(sub);
     RebuildMenuBar();
     return window;
+}
+
+void TfrmMain::PostWindowListChanged() {
+    QMetaObject::invokeMethod(
+        this, [this] { WindowListChanged(); }, Qt::QueuedConnection);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched))
+        PostWindowListChanged();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::mnuOpenMapClick() {

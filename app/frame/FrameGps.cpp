@@ -25,6 +25,8 @@ bool TfrmMain::StartTransfer(TransferKind kind, int16_t port, TMDIChild* window,
     if (kind == TransferKind::Download) RefreshTimeZone();
     TransferParams params;
     params.port = port;
+    // NMEA reception has set the control to 4800 baud; the receiver's link starts at 9600.
+    if (nmeaOn_) params.baudRate = 9600;
     params.tracks = tracks;
     params.waypoints = waypoints;
     params.routes = routes;
@@ -66,7 +68,8 @@ void TfrmMain::TransferFinished(TransferKind kind, TMDIChild* window,
 
 int32_t TfrmMain::AskProductModel() {
     if (shutDown_) return -1;
-    TfrmSelPID dialog(this);
+    // Without owner: the program may end inside the dialog's loop, taking the frame along.
+    TfrmSelPID dialog;
     if (dialog.exec() != TfrmSelPID::kResultOK) return -1;
     return dialog.SelectedProductID();
 }

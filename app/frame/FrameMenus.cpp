@@ -190,6 +190,7 @@ void TfrmMain::ApplyEnglishCaptions() {
 }
 
 void TfrmMain::RebuildMenuBar() {
+    if (shutDown_) return;  // the windows are hidden and go with the frame
     QMenuBar* bar = menuBar();
     bar->clear();
     TMDIChild* window = ActiveMapWindow();
@@ -204,16 +205,21 @@ void TfrmMain::RebuildMenuBar() {
     UpdateGpsCommands();
 }
 
+// The list's actions have no parent: the list changes while Qt walks the frame's children
+// (hiding them), which must not see children come and go.
 void TfrmMain::RebuildWindowMenu() {
     qDeleteAll(windowListActions_);
     windowListActions_.clear();
     const QList<QMdiSubWindow*> subs = mdiArea->subWindowList();
     if (subs.isEmpty()) return;
-    windowListActions_.push_back(mnuWindow->addSeparator());
+    auto* separator = new QAction;
+    separator->setSeparator(true);
+    mnuWindow->addAction(separator);
+    windowListActions_.push_back(separator);
     QMdiSubWindow* current = mdiArea->currentSubWindow();
     for (qsizetype i = 0; i < subs.size(); ++i) {
         QMdiSubWindow* sub = subs[i];
-        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()), this);
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub == current);
         connect(a, &QAction::triggered, this, [this, sub] { mdiArea->setActiveSubWindow(sub); });

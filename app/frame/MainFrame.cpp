@@ -30,6 +30,7 @@ TfrmMain::~TfrmMain() {
     Shutdown();
     // The windows go first, while the settings and the control they may use are still there.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) delete sub;
+    qDeleteAll(windowListActions_);
     FormDestroy();
     if (frmMain == this) frmMain = nullptr;
 }

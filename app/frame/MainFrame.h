@@ -167,6 +167,7 @@ class TfrmMain : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Build();
@@ -181,6 +182,7 @@ class TfrmMain : public QMainWindow {
     void ApplyEnglishCaptions();
     void RebuildWindowMenu();
     void WindowListChanged();
+    void PostWindowListChanged();
     void TileWindows(bool horizontal);
     void ArrangeIcons();
     void ShowFix(const NmeaFix& fix);

@@ -1,8 +1,5 @@
 #include "app/frame/TransferThreads.h"
 
-#include <QCoreApplication>
-#include <chrono>
-
 #include "app/host/ZelnikHost.h"
 #include "app/mapwindow/MDIChild.h"
 
@@ -12,6 +9,7 @@ TransferResult RunTransfer(TransferKind kind, const TransferParams& params, TZel
                            const std::function<int32_t()>& askModel) {
     TransferResult result;
     zelnik.SetCommPort(params.port);
+    if (params.baudRate > 0) zelnik.SetBaudRate(params.baudRate);
     int32_t id = -1;
     int32_t version = -1;
     zelnik.ReadProductID(id, version);
@@ -82,18 +80,12 @@ void TransferWorker::RequestAbort() {
 
 void TransferWorker::Stop() {
     if (!running_) return;
-    stopping_ = true;
-    RequestAbort();
-    // The thread may be waiting for the UI thread's answer: deliver what it posted to us (each
-    // answers at once now) until it has ended.
-    for (;;) {
-        {
-            std::lock_guard lock(mutex_);
-            if (finished_) break;
-        }
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
+    answered_.notify_all();  // a thread waiting for the model answer gets Cancel
+    RequestAbort();
     if (thread_.joinable()) thread_.join();
     running_ = false;
 }
@@ -113,11 +105,17 @@ void TransferWorker::Run() {
         }
         QMetaObject::invokeMethod(this, "takeModelID", Qt::QueuedConnection);
     };
+    // Waits for the answer, or for the program to end: the UI thread may be inside the
+    // dialog's own loop when it ends the program, so it cannot wait for this thread there.
     auto askModel = [this]() -> int32_t {
+        std::unique_lock lock(mutex_);
         if (stopping_) return -1;
-        QMetaObject::invokeMethod(this, "answerProductModel", Qt::BlockingQueuedConnection);
-        std::lock_guard lock(mutex_);
-        return modelAnswer_;
+        questionAnswered_ = false;
+        lock.unlock();
+        QMetaObject::invokeMethod(this, "answerProductModel", Qt::QueuedConnection);
+        lock.lock();
+        answered_.wait(lock, [this] { return questionAnswered_ || stopping_; });
+        return questionAnswered_ ? modelAnswer_ : -1;
     };
     const TransferResult result = RunTransfer(kind, params, zelnik_, abort_, storeId, askModel);
     {
@@ -139,10 +137,18 @@ void TransferWorker::takeModelID() {
 }
 
 void TransferWorker::answerProductModel() {
+    if (stopping_) return;
     int32_t answer = -1;
-    if (!stopping_ && hooks_.askProductModel) answer = hooks_.askProductModel();
-    std::lock_guard lock(mutex_);
-    modelAnswer_ = answer;
+    // The dialog runs a loop of its own, in which the program may end and this object go.
+    QPointer<TransferWorker> self(this);
+    if (hooks_.askProductModel) answer = hooks_.askProductModel();
+    if (!self) return;
+    {
+        std::lock_guard lock(mutex_);
+        modelAnswer_ = answer;
+        questionAnswered_ = true;
+    }
+    answered_.notify_all();
 }
 
 void TransferWorker::takeResult() {

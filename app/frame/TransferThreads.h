@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -24,6 +25,9 @@ enum class TransferKind { Download, Upload };
 // The thread's own copy of what to transfer; the window stays on the UI thread.
 struct TransferParams {
     int16_t port = 1;  // 0 USB, 1..8 COM1..COM8
+    // The control's line speed for the transfer; 0 keeps the one it has. Live positions run
+    // at 4800 baud, the receiver's link at 9600.
+    int32_t baudRate = 0;
     bool tracks = false;
     bool waypoints = false;
     bool routes = false;
@@ -33,7 +37,8 @@ struct TransferParams {
 struct TransferHooks {
     // The identified receiver's product id, to be kept as the program's model id.
     std::function<void(int32_t id)> storeModelID;
-    // The model chosen for a receiver the control does not know; -1 for Cancel.
+    // The model chosen for a receiver the control does not know; -1 for Cancel. The thread
+    // waits for it.
     std::function<int32_t()> askProductModel;
     // The transfer has ended and its thread is joined; `window` is null when it was closed.
     std::function<void(TransferKind, TMDIChild* window, const TransferResult&)> finished;
@@ -63,7 +68,8 @@ class TransferWorker : public QObject {
     // Cancel: the running transfer inside the control ends, the kinds still to come are skipped.
     void RequestAbort();
     // Ends a running transfer for good (the program closes): aborts it, answers its model
-    // question with Cancel without a dialog, and joins the thread; no completion runs.
+    // question with Cancel (an open model dialog stays until its own loop ends), and joins the
+    // thread; no completion runs. Safe from inside the model dialog's loop.
     void Stop();
 
     // The control's progress events; any thread.
@@ -93,6 +99,8 @@ class TransferWorker : public QObject {
     bool finished_ = false;
     int32_t modelID_ = 0;
     int32_t modelAnswer_ = -1;
+    bool questionAnswered_ = false;
+    std::condition_variable answered_;
     bool progressPending_ = false;
     int32_t received_ = 0;
     int32_t total_ = 0;
