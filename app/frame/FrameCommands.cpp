@@ -56,6 +56,7 @@ TMDIChild* TfrmMain::CreateMapWindow(const QString& name) {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!sub) sub = mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
     window->setWindowTitle(name);
     if (!window->testAttribute(Qt::WA_Resized)) {
         const QSize area = mdiArea->viewport()->size();

@@ -1,6 +1,7 @@
 #include "app/frame/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -39,6 +40,7 @@ void TfrmMain::Build() {
     setObjectName("frmMain");
     setWindowTitle("Plorix2");
     setGeometry(236, 186, 544, 409);
+    setWindowIcon(QIcon(":/resources/PLORIX_ICON.bmp"));
 
     // The control's events come on its threads; these only post to the UI thread.
     Zelnik1.OnReceiving = [this](int32_t n, int32_t total) { Zelnik1Receiving(n, total); };
