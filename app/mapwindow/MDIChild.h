@@ -25,6 +25,7 @@ class Map;
 class MapImageView;
 class PlorixFile;
 class VXTPositionMark;
+struct TransferResult;
 
 class TMDIChild : public QWidget {
     Q_OBJECT
@@ -95,6 +96,10 @@ class TMDIChild : public QWidget {
     void MainMenu1Change();
     void RecreatePositionMark();
     void LayoutAltitudeBar();
+    // The frame's CreateMapWindow: a name beginning with "NONAME" sizes the picture to the
+    // client area and opens FMap without a map; any other name is a map file that FMap loads,
+    // and the picture takes the map's size. The answer of the load.
+    bool OpenMapView(const QString& name);
 
     // ---- Drawing (MDIChildDraw.cpp) ----
     void RedrawMap();
@@ -121,9 +126,10 @@ class TMDIChild : public QWidget {
     // ---- GPS (MDIChildGps.cpp) ----
     void mnuGPSDownloadClick();
     void mnuGPSUploadClick();
-    // Run on the UI thread (the frame posts them there).
-    void DownloadFinished(bool success);
-    void UploadFinished(bool success);
+    // Run on the UI thread (the frame posts them there). `success`: the receiver was
+    // identified and its model taken; `result` holds each kind's answer.
+    void DownloadFinished(bool success, const TransferResult& result);
+    void UploadFinished(bool success, const TransferResult& result);
 
     // ---- View and edit commands, mouse (MDIChildCommands.cpp) ----
     void MapImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

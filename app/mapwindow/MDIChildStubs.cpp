@@ -62,10 +62,10 @@ void TMDIChild::mnuCreateRouteClick() {}
 // ---- GPS ----
 void TMDIChild::mnuGPSDownloadClick() {}
 void TMDIChild::mnuGPSUploadClick() {}
-void TMDIChild::DownloadFinished(bool) {
+void TMDIChild::DownloadFinished(bool, const TransferResult&) {
     FBusy = false;
 }
-void TMDIChild::UploadFinished(bool) {
+void TMDIChild::UploadFinished(bool, const TransferResult&) {
     FBusy = false;
 }
 
@@ -92,3 +92,8 @@ void TMDIChild::mnuGPSNMEANavigationClick() {}
 
 // ---- Printing ----
 void TMDIChild::mnuFilePrintClick() {}
+
+// ---- Opened by the frame ----
+bool TMDIChild::OpenMapView(const QString&) {
+    return false;
+}
