@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPen>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "app/mapwindow/MapWindowFrame.h"
 #include "app/mark/VXTPositionMark.h"
 #include "app/settings/VXTOption.h"
+#include "app/ui/ColorRef.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/SjisText.h"
 #include "platform/CodePage.h"
@@ -80,6 +84,86 @@ QString Label(const char* buffer) {
     return SjisToQString(text.substr(0, kept));
 }
 
+// The pen the canvas strokes a solid line with.
+QPen SolidPen(const CanvasPen& pen) {
+    QPen q(ColorFromRef(pen.color));
+    if (pen.width > 1) {
+        q.setWidth(pen.width);
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+    } else {
+        q.setWidth(0);  // one pixel
+        q.setCapStyle(Qt::FlatCap);
+    }
+    return q;
+}
+
+// The map view's linear projection with its divisions taken out of the loop over a track's
+// points (a million points would spend more time dividing than drawing). It may put a point one
+// pixel off where the view's own rounding lands on a pixel edge; markers use the view's.
+class TrackProjection {
+  public:
+    explicit TrackProjection(const Map& map) {
+        double west, north, east, south;
+        map.GetBounds(west, north, east, south);
+        ax_ = map.Width() / (east - west);
+        bx_ = -west * ax_;
+        ay_ = -map.Height() / (north - south);
+        by_ = -north * ay_;
+    }
+    QPointF operator()(double lat, double lon) const {
+        return {std::trunc(lon * ax_ + bx_), std::trunc(lat * ay_ + by_)};
+    }
+
+  private:
+    double ax_, bx_, ay_, by_;
+};
+
+// Polylines of many points, each in one painter call. The canvas clips every segment on its own
+// (one painter call each), which a track of a million points cannot afford; here a line whose
+// points are all finite and within reach of the rasteriser goes to the painter whole, anything
+// else (and everything while another painter holds the picture) to the canvas.
+class PolylinePainter {
+  public:
+    explicit PolylinePainter(Canvas& canvas) : canvas_(canvas) {}
+
+    void Stroke(std::span<const QPointF> points) {
+        if (points.size() < 2) return;
+        if (canvas_.Pen.style != PenStyle::Solid || !WithinReach(points)) {
+            painter_.reset();  // the canvas paints with a painter of its own
+            canvas_.Polyline(points);
+            return;
+        }
+        if (!painter_) {
+            painter_.emplace();
+            if (!canvas_.Image() || !painter_->begin(canvas_.Image())) {
+                painter_.reset();
+                canvas_.Polyline(points);
+                return;
+            }
+        }
+        painter_->setPen(SolidPen(canvas_.Pen));
+        painter_->drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
+    // Lets the canvas paint again (the painter opens anew on the next line).
+    void Pause() { painter_.reset(); }
+
+  private:
+    bool WithinReach(std::span<const QPointF> points) const {
+        const double reach = Map::kMaxSide + 1.0;
+        const double left = -reach, right = canvas_.Width() + reach;
+        const double top = -reach, bottom = canvas_.Height() + reach;
+        // Not-a-number fails every comparison, so it is out of reach too.
+        bool inside = true;
+        for (const QPointF& p : points)
+            inside &= p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+        return inside;
+    }
+
+    Canvas& canvas_;
+    std::optional<QPainter> painter_;
+};
+
 // Truncated toward zero into an int; values beyond it saturate, and no value gives 0.
 int WholeOf(double v) {
     if (!std::isfinite(v)) return 0;
@@ -110,20 +194,21 @@ void TMDIChild::RedrawMap() {
         FMap->SetBounds(west, north, east, south, true);
     MapImage->FitToPicture();
 
-    const bool vectors = FData->trackCount > 0 || FData->waypointCount > 0 || FData->routeCount > 0;
-    if (!onMap || vectors) {
-        // One painter for the whole drawing; none at all for a bare map, which then stays shared.
-        Canvas::Batch batch(*MapImage->GetCanvas());
-        if (!onMap) {
-            // Without a map (or with one that could not be read) the picture starts white.
-            FMap->Clear();
-            if (!FMap->HasMap()) DrawGrid();
-        }
-        DrawTracks();
+    // A bare map gets no painter at all, so the picture keeps sharing the map's pixels.
+    Canvas& canvas = *MapImage->GetCanvas();
+    if (!onMap) {
+        // Without a map (or with one that could not be read) the picture starts white.
+        Canvas::Batch batch(canvas);
+        FMap->Clear();
+        if (!FMap->HasMap()) DrawGrid();
+    }
+    DrawTracks();
+    if (FData->waypointCount > 0 || FData->routeCount > 0) {
+        Canvas::Batch batch(canvas);
         DrawWaypoints();
         DrawRoutes();
-        DrawAltitudeOverlay();
     }
+    DrawAltitudeOverlay();
     RedrawPositionMark();
     ShowMapExtent();
     MainMenu1Change();
@@ -160,7 +245,8 @@ void TMDIChild::DrawGrid() {
 void TMDIChild::DrawTracks() {
     if (!FMap || !FData) return;
     const DrawSettings settings = Settings();
-    Canvas& canvas = *MapImage->GetCanvas();
+    PolylinePainter lines(*MapImage->GetCanvas());
+    const TrackProjection toPixel(*FMap);
     std::vector<QPointF> leg;
     // The colour moves on with every leg, across all tracks of the window.
     int colour = 0;
@@ -179,11 +265,12 @@ void TMDIChild::DrawTracks() {
                 if (j == 0) {
                     char name[kLabelBuffer];
                     FData->GetTrackName(t, name, kLabelBuffer);
+                    lines.Pause();
                     FMap->DrawMarker(lat, lon, Label(name), kAqua);
                 }
-                leg.push_back(FMap->ToPixel(lat, lon));
+                leg.push_back(toPixel(lat, lon));
             }
-            canvas.Polyline(leg);
+            lines.Stroke(leg);
         }
         FMap->SetPen(-1, 1, kSolid);
     }
@@ -242,7 +329,7 @@ bool TMDIChild::ProfileToPixel(double distance, double altitude, int& x, int& y)
 void TMDIChild::DrawAltitudeOverlay() {
     if (!FMap || !FData || FMap->HasMap() || !mnuViewAltOverlap->isChecked()) return;
     const DrawSettings settings = Settings();
-    Canvas& canvas = *MapImage->GetCanvas();
+    PolylinePainter lines(*MapImage->GetCanvas());
     std::vector<QPointF> profile;
     for (int t = 0; t < FData->trackCount; ++t) {
         const int count = FData->GetTrackDataCount(t);
@@ -259,7 +346,7 @@ void TMDIChild::DrawAltitudeOverlay() {
             ProfileToPixel(FData->GetTrackDistance(t, 0, j), alt, x, y);
             profile.emplace_back(x, y);
         }
-        canvas.Polyline(profile);
+        lines.Stroke(profile);
         FMap->SetPen(-1, 1, kSolid);
     }
 }

@@ -46,6 +46,20 @@ TEST_F(DrawTest, LegsTakeThePaletteInTurnAcrossTracks) {
     EXPECT_FALSE(ColourNear(PixelOf(35.7, 135.5), kBlue, 3));
 }
 
+TEST_F(DrawTest, EveryPointOfALegLiesOnItsLineWhereTheViewPutsIt) {
+    std::vector<TrackPoint> points;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) / 16777216.0;
+    };
+    for (int i = 0; i < 300; ++i) points.push_back({35.0 + next(), 135.0 + next()});
+    AddTestTrack(*window->FData, "A", points);
+    window->RedrawMap();
+    for (const TrackPoint& p : points)
+        ASSERT_TRUE(ColourNear(PixelOf(p.lat, p.lon), kRed)) << p.lat << " " << p.lon;
+}
+
 TEST_F(DrawTest, TheSettingsChooseColoursAndWidth) {
     ScopedSettings settings(dir_.string());
     settings->PenColor[0] = 0x00FF00;  // lime

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -412,6 +414,50 @@ TEST_F(WindowTest, ANewMarkComesFromTheSettingsAndTakesTheOldOneOff) {
     window->RecreatePositionMark();
     EXPECT_EQ(window->FPositionMark->Name(), "CAR");
     EXPECT_EQ(Picture(), clean);
+}
+
+// ---- Inside the frame's MDI area ----
+
+TEST(MapWindowInArea, ActivatingASubWindowShowsItsExtent) {
+    RecordingFrame frame;
+    ScopedMapWindowFrame scope(&frame);
+    QMdiArea area;
+    area.resize(800, 600);
+    auto* small = new TMDIChild;
+    auto* large = new TMDIChild;
+    for (TMDIChild* w : {small, large}) {
+        AddTestWaypoint(*w->FData, "NW", 36, 135);
+        AddTestWaypoint(*w->FData, "SE", 35, 136);
+    }
+    QMdiSubWindow* first = area.addSubWindow(small);
+    QMdiSubWindow* second = area.addSubWindow(large);
+    area.show();
+    first->resize(300, 200);
+    second->resize(600, 450);
+    first->show();
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.setActiveSubWindow(second);
+    area.setActiveSubWindow(first);
+    EXPECT_EQ(frame.panel1, small->ExtentTextH);
+    area.setActiveSubWindow(second);
+    EXPECT_EQ(frame.panel1, large->ExtentTextH);
+    EXPECT_EQ(frame.panel2, large->ExtentTextV);
+    EXPECT_NE(small->ExtentTextH, large->ExtentTextH);
+}
+
+TEST(MapWindowInArea, ABusyWindowKeepsItsSubWindowOpen) {
+    RecordingMessageSink sink(MessageAnswer::Yes);
+    QMdiArea area;
+    auto* window = new TMDIChild;
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    area.show();
+    sub->show();
+    window->FBusy = true;
+    EXPECT_FALSE(sub->close());
+    EXPECT_TRUE(sink.messages().empty());
+    EXPECT_TRUE(sub->isVisible());
+    window->FBusy = false;
 }
 
 }  // namespace
