@@ -12,6 +12,7 @@
 // Everything here runs on the UI thread; other threads post to it (see the frame).
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,9 @@ class TMDIChild : public QWidget {
     QLabel* stAltMin = nullptr;
     QLabel* stAltitude = nullptr;
 
-    // Menus: File is group 0 (replaces the frame's File), Edit, View and GPS are group 1.
+    // Menus: File is group 0 (replaces the frame's File), Edit, View and GPS are group 1; each
+    // menu carries its group as the property "GroupIndex" as well. Items with a check mark do
+    // not toggle it themselves: their handler sets it, as each command says.
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuView = nullptr;
@@ -89,8 +92,12 @@ class TMDIChild : public QWidget {
     QAction* mnuGPSNMEANavigation = nullptr;
 
     // ---- Window life (MDIChild.cpp) ----
-    // Answers whether the window may close now; asks "Discard changing?" when modified.
+    // Answers whether the window may close now: never while busy (without asking), else asks
+    // "Discard changing?" when modified. The frame asks every window before the program closes.
     bool FormCloseQuery();
+    // The window is about to be destroyed: the last one disables the frame's data buttons.
+    void FormClose();
+    void FormPaint();
     void FormResize();
     void FormActivate();
     void MainMenu1Change();
@@ -101,6 +108,11 @@ class TMDIChild : public QWidget {
     // and the picture takes the map's size. The answer of the load.
     bool OpenMapView(const QString& name);
 
+  private:
+    void BuildMenus();
+    void SubWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
+
+  public:
     // ---- Drawing (MDIChildDraw.cpp) ----
     void RedrawMap();
     void DrawGrid();
@@ -113,8 +125,25 @@ class TMDIChild : public QWidget {
     bool ShowPosition(double latitude, double longitude, double altitude, int16_t heading);
     void HidePosition();
     void ScrollIntoView(int x, int y);
+    // Measures the visible extent; the frame's status panels show it only while this window is
+    // the current one (activation shows it again).
     void ShowMapExtent();
+    // What ShowMapExtent measured last: "H=12.35km" and "V=3.20km".
+    QString ExtentTextH;
+    QString ExtentTextV;
+    // "H=12.35km" from axis 'H' and 12.345: kilometres with two decimals, halves rounded up.
+    static QString FormatExtent(char axis, double km);
 
+  private:
+    // Where ShowPosition last put the mark, so that a redraw puts it back on the new picture.
+    bool markShown_ = false;
+    double markLat_ = 0;
+    double markLon_ = 0;
+    int16_t markHeading_ = 0;
+    void RedrawPositionMark();
+    void ShowChangedMarkArea();
+
+  public:
     // ---- File commands (MDIChildFile.cpp) ----
     void mnuOpenClick();
     void mnuSaveAsClick();
@@ -156,6 +185,7 @@ class TMDIChild : public QWidget {
     void mnuFilePrintClick();
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
