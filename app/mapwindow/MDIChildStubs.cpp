@@ -51,14 +51,6 @@ void TMDIChild::HidePosition() {}
 void TMDIChild::ScrollIntoView(int, int) {}
 void TMDIChild::ShowMapExtent() {}
 
-// ---- File commands ----
-void TMDIChild::mnuOpenClick() {}
-void TMDIChild::mnuSaveAsClick() {}
-void TMDIChild::mnuFileNewItemClick() {}
-void TMDIChild::mnuImportTrackClick(QAction*) {}
-void TMDIChild::mnuExportTrackClick(QAction*) {}
-void TMDIChild::mnuCreateRouteClick() {}
-
 // ---- GPS ----
 void TMDIChild::mnuGPSDownloadClick() {}
 void TMDIChild::mnuGPSUploadClick() {}
