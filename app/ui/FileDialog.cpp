@@ -95,7 +95,8 @@ bool FileDialog::Execute(QWidget* parent) {
     FileDialogAnswer answer = RunFileDialog(request);
     if (!answer.accepted || answer.path.isEmpty()) return false;
     QString path = answer.path;
-    if (!DefaultExt.isEmpty() && !NameOfPath(path).contains('.')) path += '.' + DefaultExt;
+    if (mode_ == FileDialogMode::Save && !DefaultExt.isEmpty() && !NameOfPath(path).contains('.'))
+        path += '.' + DefaultExt;
     FileName = path;
     FilterIndex = answer.filterIndex;
     return true;

@@ -74,7 +74,7 @@ class FileDialog {
     QString FileName;  // the proposed name before Execute, the chosen path after it
     std::vector<FileFilter> Filter;
     int FilterIndex = 1;
-    QString DefaultExt;  // without the dot
+    QString DefaultExt;  // without the dot; a save adds it to a name without one
     bool OverwritePrompt = false;
 
     // Shows the dialog (through the answerer). True when a file was chosen: FileName and
