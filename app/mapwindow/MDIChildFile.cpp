@@ -308,6 +308,7 @@ std::optional<int> TMDIChild::ShowRouteList(QWidget* owner, const PlorixFile& da
     QDialog dialog(owner);
     dialog.setObjectName("frmSelRoute");
     dialog.setWindowTitle("Select Route");
+    dialog.setMinimumWidth(240);  // room for the title and a full route name
     auto* label = new QLabel(TextOf(kSelectRoute), &dialog);
     label->setObjectName("lblSelRoute");
     auto* routes = new QComboBox(&dialog);

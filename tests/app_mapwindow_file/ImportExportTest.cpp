@@ -4,8 +4,12 @@
 #include "app/dialogs/ErrorMessage.h"
 #include "app/frame/MainFrame.h"
 #include "app/mapview/Map.h"
-#include "control/DatumTable.h"
+// The control class moves into a room of its own.
+#if __has_include("control/com/ZelnikCtrl.h")
+#include "control/com/ZelnikCtrl.h"
+#else
 #include "control/ZelnikCtrl.h"
+#endif
 #include "formats/Igc.h"
 #include "formats/Pot.h"
 #include "tests/app_mapwindow_file/FileCommandTest.h"
@@ -411,19 +415,37 @@ TEST_F(ImportExportTest, ExportsNameTheControlsSelectedDatum) {
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(frame.Zelnik1.Attach(control), com::S_OK);
     control->Release();
-    frmMain = &frame;
+    struct FrameInstalled {
+        explicit FrameInstalled(TfrmMain* f) { frmMain = f; }
+        ~FrameInstalled() { frmMain = nullptr; }
+    } installed(&frame);
     FillSample(data());
-    const auto table = DatumTable();
-    for (int n : {kDatumFallbackIndex, 0, static_cast<int>(table.size()) - 1}) {
-        frame.Zelnik1.SelectDatum(n);
+    // The datum table's rows; the flattening difference as the control gives it (the table
+    // lists it times 10^4).
+    struct Datum {
+        int index;
+        const char* name;
+        const char* ellipsoid;
+        double dA, dF, dX, dY, dZ;
+    };
+    const Datum datums[] = {
+        {116, "Tokyo", "Bessel_1841", 739.845, 0.10037483e-4, -128, 481, 664},
+        {0, "Adindan", "Clarke_1880", -112.145, -0.54750714e-4, -162, -12, 206},
+        {121, "WGS 84", "WGS 84", 0, 0, 0, 0, 0},
+    };
+    for (const Datum& d : datums) {
+        frame.Zelnik1.SelectDatum(d.index);
         Export(w().mnuExportTrack, Path("t.pot"), kPot);
-        const MapDatumEntry& e = table[static_cast<size_t>(n)];
-        const std::string name(e.name), ellipsoid(e.ellipsoid);
-        const std::string line =
-            POT::DatumLine(name.c_str(), ellipsoid.c_str(), e.dA, e.dF, e.dX, e.dY, e.dZ);
-        EXPECT_EQ(ReadFile(Path("t.pot")).substr(0, line.size()), line) << n;
+        const std::string line = POT::DatumLine(d.name, d.ellipsoid, d.dA, d.dF, d.dX, d.dY, d.dZ);
+        EXPECT_EQ(ReadFile(Path("t.pot")).substr(0, line.size()), line) << d.name;
+
+        Export(w().mnuExportTrack, Path("t.trk"), kPcx5);
+        const std::string written = ReadFile(Path("t.trk"));
+        data().ExportPcx5(Path("t.trk").c_str(), 1, d.index, d.name, d.ellipsoid, d.dA, d.dF, d.dX,
+                          d.dY, d.dZ);
+        EXPECT_EQ(written, ReadFile(Path("t.trk"))) << d.name;
     }
-    frmMain = nullptr;
+    EXPECT_TRUE(messages_.messages().empty());
 }
 
 }  // namespace
