@@ -217,15 +217,16 @@ void TMDIChild::mnuOpenClick() {
     const QString path = OpenDialog1.FileName;
     Options().SetPlorixDataPath(FolderSetting(path));
 
-    const bool hadData = FData->trackCount + FData->waypointCount + FData->routeCount > 0;
-    const uint64_t before = DataFingerprint(*FData);
+    // Reading only appends, so the counts tell what it added.
+    const int32_t held = FData->trackCount + FData->waypointCount + FData->routeCount;
     if (!FData->LoadFile(QFile::encodeName(path).constData())) {
         ShowErrorMessage(ERR_NOT_DATA_FILE);
         return;
     }
     setWindowTitle(path);
     // What the window held and what the file added stand together in no file.
-    if (hadData && DataFingerprint(*FData) != before) FModified = true;
+    if (held > 0 && FData->trackCount + FData->waypointCount + FData->routeCount > held)
+        FModified = true;
     FitViewToData();
     RedrawMap();
 }
