@@ -3,6 +3,7 @@
 
 #include "app/dialogs/ErrorMessage.h"
 #include "app/frame/MainFrame.h"
+#include "app/mapview/Canvas.h"
 #include "app/mapview/Map.h"
 // The control class moves into a room of its own.
 #if __has_include("control/com/ZelnikCtrl.h")
@@ -223,6 +224,30 @@ TEST_F(ImportExportTest, AllFilesImportsNothingButNamesTheFileAndFitsTheView) {
     EXPECT_FALSE(w().FModified);
     EXPECT_TRUE(messages_.messages().empty());
     ExpectFittedToData();
+}
+
+// An open map keeps its own view and picture.
+TEST_F(ImportExportTest, ImportsIntoAWindowWithAMapLeaveTheMapsView) {
+    QImage map(40, 20, QImage::Format_RGB32);
+    map.fill(Qt::blue);
+    ASSERT_TRUE(map.save(QPath("map.bmp"), "BMP"));
+    WriteFile(Path("map.dat"),
+              "ido_top = 36.0\r\nkei_left = 135.0\r\nido_bottom = 35.0\r\nkei_right = 137.0\r\n");
+    QImage picture(40, 20, QImage::Format_RGB32);
+    Canvas canvas(&picture);
+    ASSERT_TRUE(w().FMap->Open(&canvas, QPath("map.bmp")));
+    PlorixFile file;
+    FillSample(file);
+    file.ExportPot(Path("t.pot").c_str(), 1, "", "", 0, 0, 0, 0, 0);
+    Import(w().mnuImportTrack, Path("t.pot"), kImportPot);
+    EXPECT_EQ(data().trackCount, 1);
+    double west = 0, north = 0, east = 0, south = 0;
+    w().FMap->GetBounds(west, north, east, south);
+    EXPECT_EQ(west, 135.0);
+    EXPECT_EQ(north, 36.0);
+    EXPECT_EQ(east, 137.0);
+    EXPECT_EQ(south, 35.0);
+    EXPECT_EQ(canvas.Image()->pixelColor(5, 5), QColor(Qt::blue));
 }
 
 TEST_F(ImportExportTest, AnImportThatCannotReadItsFileSaysSoInTheCaptionsLanguage) {
