@@ -15,7 +15,11 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+
+#include "app/ui/FileDialog.h"
 
 class QAction;
 class QLabel;
@@ -151,6 +155,17 @@ class TMDIChild : public QWidget {
     void mnuImportTrackClick(QAction* sender);
     void mnuExportTrackClick(QAction* sender);
     void mnuCreateRouteClick();
+    // Fits the view to the data's extent when no map file is open; a map keeps its own view.
+    void FitViewToData();
+    // The open dialog (Open and every import) and the save dialog (Save As and every export);
+    // each keeps the file name and type chosen last.
+    FileDialog OpenDialog1{FileDialogMode::Open};
+    FileDialog SaveDialog1{FileDialogMode::Save};
+    // Create Route's route picker: the index chosen (-1 for none), or nothing when cancelled.
+    // The default lists the data's route names; tests answer it themselves.
+    using RoutePicker = std::function<std::optional<int>(QWidget* owner, const PlorixFile& data)>;
+    static std::optional<int> ShowRouteList(QWidget* owner, const PlorixFile& data);
+    RoutePicker PickRoute = ShowRouteList;
 
     // ---- GPS (MDIChildGps.cpp) ----
     void mnuGPSDownloadClick();

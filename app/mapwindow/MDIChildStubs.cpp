@@ -7,13 +7,6 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mark/VXTPositionMark.h"
 
-// ---- File commands ----
-void TMDIChild::mnuOpenClick() {}
-void TMDIChild::mnuSaveAsClick() {}
-void TMDIChild::mnuFileNewItemClick() {}
-void TMDIChild::mnuImportTrackClick(QAction*) {}
-void TMDIChild::mnuExportTrackClick(QAction*) {}
-void TMDIChild::mnuCreateRouteClick() {}
 
 // ---- GPS ----
 void TMDIChild::mnuGPSDownloadClick() {}

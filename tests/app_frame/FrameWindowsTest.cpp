@@ -211,34 +211,35 @@ TEST_F(FrameTest, OpenMapAsksForABitmapAndKeepsItsFolder) {
 TEST_F(FrameTest, ActiveWindowMenusMergeIntoTheMenuBar) {
     ScopedLanguage english("en");
     MakeFrame();
-    EXPECT_EQ(MenuBarTitles(*frame), QStringList({"&File", "&Option", "&Window", "&Help"}));
+    const QStringList merged({"&File", "&Edit", "&View", "&GPS", "&Option", "&Window", "&Help"});
+    TMDIChild* first = frame->MapWindows()[0];
+    // The map window's File (group 0) replaces the frame's; its Edit, View and GPS (group 1)
+    // stand before Option, Window and Help (group 9).
+    EXPECT_EQ(MenuBarTitles(*frame), merged);
+    EXPECT_EQ(frame->menuBar()->actions()[0], first->mnuFile->menuAction());
     EXPECT_EQ(WindowMenuEntries(*frame), QStringList({"&1 NONAME1 *"}));
 
-    // A map window with menus of its own, as the map window builds them.
     TMDIChild* second = frame->CreateMapWindow("NONAME2");
-    second->mnuFile = new QMenu("Map &File", second);
-    second->mnuEdit = new QMenu("&Edit", second);
-    second->mnuView = new QMenu("&View", second);
-    second->mnuGPS = new QMenu("&GPS", second);
-    frame->RebuildMenuBar();
-    EXPECT_EQ(MenuBarTitles(*frame),
-              QStringList({"Map &File", "&Edit", "&View", "&GPS", "&Option", "&Window", "&Help"}));
+    EXPECT_EQ(MenuBarTitles(*frame), merged);
+    EXPECT_EQ(frame->menuBar()->actions()[0], second->mnuFile->menuAction());
+    EXPECT_EQ(frame->menuBar()->actions()[3], second->mnuGPS->menuAction());
     EXPECT_EQ(WindowMenuEntries(*frame), QStringList({"&1 NONAME1", "&2 NONAME2 *"}));
 
-    // Back to the first window, which has no menus: the frame's own File is back.
-    frame->mdiArea->setActiveSubWindow(
-        qobject_cast<QMdiSubWindow*>(frame->MapWindows()[0]->parentWidget()));
-    EXPECT_EQ(MenuBarTitles(*frame), QStringList({"&File", "&Option", "&Window", "&Help"}));
+    frame->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    EXPECT_EQ(frame->menuBar()->actions()[0], first->mnuFile->menuAction());
     EXPECT_EQ(WindowMenuEntries(*frame), QStringList({"&1 NONAME1 *", "&2 NONAME2"}));
 
     // The Window menu's entry activates its window.
     QAction* entry = frame->mnuWindow->actions().last();
     entry->trigger();
     EXPECT_EQ(frame->ActiveMapWindow(), second);
-    EXPECT_EQ(MenuBarTitles(*frame).first(), "Map &File");
+    EXPECT_EQ(frame->menuBar()->actions()[0], second->mnuFile->menuAction());
     CloseWindow(second);
+    CloseWindow(first);
+    // Without a map window the frame's own File is back.
     EXPECT_EQ(MenuBarTitles(*frame), QStringList({"&File", "&Option", "&Window", "&Help"}));
-    EXPECT_EQ(WindowMenuEntries(*frame), QStringList({"&1 NONAME1 *"}));
+    EXPECT_EQ(frame->menuBar()->actions()[0], frame->mnuFile->menuAction());
+    EXPECT_TRUE(WindowMenuEntries(*frame).isEmpty());
 }
 
 TEST_F(FrameTest, WindowCommandsArrangeTheWindows) {
