@@ -17,6 +17,8 @@
 #include <span>
 #include <vector>
 
+#include "CommonLib/TrackLegs.h"
+
 // Calendar time as the Windows structure lays it out; only what SystemTimeToTime reads.
 struct SYSTEMTIME {
     uint16_t wYear = 1970;
@@ -60,6 +62,7 @@ struct TrackHeader {
     int32_t dataCount = 0;     // == pTrackData.size()
     int32_t segmentCount = 0;  // legs are numbered from 1
     std::vector<TrackData> pTrackData;
+    TrackLegIndex legIndex;  // kept by PlorixFile with every change of the points
 };
 
 // One route: its waypoints in travel order.
@@ -134,8 +137,12 @@ class PlorixFile {
     int TruncateTrackDataCount(int t, int n);
     int SetTrackSegmentCount(int t, int n);
     int GetTrackSegmentCount(int t) const;
+    // Leg look-ups answer from the index kept with the track: a leg costs its own points only.
     int GetTrackSegmentDataCount(int t, int s) const;
     int GetTrackSegmentRange(int t, int s, int* first, int* last) const;
+    // Every leg 1 to segmentCount of track t that holds points, ascending, with its points; one
+    // pass over the track whatever its leg count (see TrackLegs). Empty for a bad t.
+    TrackLegs GetTrackLegs(int t) const;
     int JoinTrackSegment(int t, int s);
     int DeleteTrackSegment(int t, int s);
     int SetTrackPosition(int t, int i, short segment, double lat, double lon, double alt);
@@ -231,6 +238,9 @@ class PlorixFile {
     TrackData* Point(int t, int i);
     const TrackData* Point(int t, int i) const;
     const WaypointData* Waypoint(int i) const;
+    // Leg s of track t from the track's index; false for a bad t or s or a leg without points.
+    bool FindLeg(int t, int s, TrackLeg* leg) const;
+    static void RebuildLegIndex(TrackHeader& h);
     RouteHeader* Route(int r);
     const RouteHeader* Route(int r) const;
     const WaypointData* RouteWaypoint(int r, int i) const;

@@ -4,6 +4,7 @@
 // most as many records as its remaining bytes can hold, keeps only records whose bytes are all
 // there, and keeps what it added before any damage.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,9 @@
 #include <string>
 
 #include "CommonLib/ByteOrder.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/InternalCheck.h"
 #include "CommonLib/PlorixFile.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -163,23 +164,30 @@ class NativeSection {
 
 namespace {
 
+// A field of a record whose bytes are known to be there.
+template <typename T>
+T FieldAt(const uint8_t* record, size_t offset) {
+    T v;
+    std::memcpy(&v, record + offset, sizeof v);
+    return v;
+}
+
+// One point record of any version: the record's bytes are checked once, then taken field by
+// field (the hot loop of loading a large track).
 TrackData ReadPoint(le::Reader& r, const Layout& layout) {
+    uint8_t b[kPointSize];
     TrackData p;
-    p.lat = r.F64();
-    p.lon = r.F64();
-    p.time = r.I32();
-    p.segment = r.I16();
+    if (!r.Bytes(b, layout.pointSize)) return p;
+    p.lat = FieldAt<double>(b, 0);
+    p.lon = FieldAt<double>(b, 8);
+    p.time = FieldAt<int32_t>(b, 16);
+    p.segment = FieldAt<int16_t>(b, 20);
     if (layout.pointSize == kPointSize) {
-        p.direction = r.I16();
-        p.alt = r.F32();
-        p.distance = r.F64();
-        r.Skip(8);
-    } else {
-        r.Skip(2);
-        if (layout.pointSize == 32) {
-            p.alt = r.F32();
-            r.Skip(4);
-        }
+        p.direction = FieldAt<int16_t>(b, 22);
+        p.alt = FieldAt<float>(b, 24);
+        p.distance = FieldAt<double>(b, 28);
+    } else if (layout.pointSize == 32) {
+        p.alt = FieldAt<float>(b, 24);
     }
     return p;
 }
@@ -225,6 +233,16 @@ WaypointRecord ReadWaypointRecord(le::Reader& r, size_t size) {
             break;
     }
     return w;
+}
+
+// A large point area is asked for in huge pages: filling it then costs a page fault per 2 MB
+// instead of per 4 kB, which is most of what loading a large track costs beyond decoding.
+void AdviseLargeArea(void* area, size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    if (bytes < 2 * kHuge) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(area) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(area) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // Closes a file descriptor when it leaves scope.
@@ -337,11 +355,19 @@ namespace {
 void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layout& layout) {
     count = section.Available(count, layout.pointSize);
     if (!PLORIX_ALLOCATES("pTrackHeader[t].pTrackData", h.pTrackData.reserve(count))) return;
-    section.ForEachRecord(count, layout.pointSize, [&](le::Reader& r) {
-        h.pTrackData.push_back(ReadPoint(r, layout));
-        return true;
-    });
+    AdviseLargeArea(h.pTrackData.data(), count * sizeof(TrackData));
+    // The leg index grows with the points; should it fail to, the section ends here.
+    h.legIndex.Clear();
+    const bool indexed =
+        PLORIX_ALLOCATES("pTrackHeader[t].legIndex",
+                         section.ForEachRecord(count, layout.pointSize, [&](le::Reader& r) {
+                             const TrackData p = ReadPoint(r, layout);
+                             h.legIndex.Appended(static_cast<int>(h.pTrackData.size()), p.segment);
+                             h.pTrackData.push_back(p);  // within the reserved capacity
+                             return true;
+                         }));
     h.dataCount = static_cast<int32_t>(h.pTrackData.size());
+    if (!indexed) h.legIndex.Clear();
 }
 
 }  // namespace
@@ -387,6 +413,7 @@ void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
         if (h.segmentCount != 0) continue;
         h.segmentCount = 1;
         for (TrackData& p : h.pTrackData) p.segment = 1;
+        RebuildLegIndex(h);
     }
 }
 

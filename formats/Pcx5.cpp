@@ -149,12 +149,11 @@ int PlorixFile::ExportPcx5(const char* path, int kind, int datumIndex, const cha
     bool complete = true;
     if (kind == 1) {
         for (int t = 0; t < trackCount; ++t) {
-            for (int s = 1; s <= GetTrackSegmentCount(t); ++s) {
-                int first = -1, last = -1;
-                if (!GetTrackSegmentRange(t, s, &first, &last)) continue;
+            const TrackLegs legs = GetTrackLegs(t);
+            for (const TrackLeg& leg : legs) {
                 out.Line("");
                 out.Line(PCX5::TrackHeader());
-                for (int i = first; i <= last; ++i) {
+                for (int i : legs.Points(leg)) {
                     double lat = 0, lon = 0, alt = 0;
                     GetTrackPosition(t, i, &lat, &lon, &alt);
                     out.Line(PCX5::TrackPoint(lat, lon, alt, GetTrackTime(t, i)));

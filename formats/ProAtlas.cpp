@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "CommonLib/AngleUnit.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"
 #include "formats/LineImport.h"
-#include "formats/TrackLegs.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -131,9 +130,11 @@ int PlorixFile::ExportProAtlas(const char* path, int kind) {
     fileio::TextFileWriter out;
     if (kind == 1) {
         int64_t written = 0;
-        for (const TrackHeader& track : pTrackHeader) {
-            for (const TrackLeg& leg : LegsOf(track)) {
-                for (const TrackData* p : leg.points) {
+        for (int k = 0; k < trackCount; ++k) {
+            const TrackLegs legs = GetTrackLegs(k);
+            for (const TrackLeg& leg : legs) {
+                for (int i : legs.Points(leg)) {
+                    const TrackData* p = Point(k, i);
                     const int64_t t = p->time > 0 ? int64_t{p->time} + kGarminEpoch - timeZone
                                                   : kNoTimeBase + written;
                     const LocalTime f = FieldsOf(t);

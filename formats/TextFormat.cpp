@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "CommonLib/AngleUnit.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/LineImport.h"
-#include "formats/TrackLegs.h"
 #include "formats/Utm.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -137,9 +136,11 @@ int PlorixFile::ExportText(const char* path, int kind, int coordinateFormat) {
     if (!path) return 0;
     fileio::TextFileWriter out;
     if (kind == 1) {
-        for (const TrackHeader& track : pTrackHeader) {
-            for (const TrackLeg& leg : LegsOf(track)) {
-                for (const TrackData* p : leg.points) {
+        for (int t = 0; t < trackCount; ++t) {
+            const TrackLegs legs = GetTrackLegs(t);
+            for (const TrackLeg& leg : legs) {
+                for (int i : legs.Points(leg)) {
+                    const TrackData* p = Point(t, i);
                     const long long local = int64_t{p->time} + kGarminEpoch - timeZone;
                     out.Line(numtext::Format("%10.6f,%10.6f,%7.2f,%d,%lld", p->lat, p->lon,
                                              static_cast<double>(p->alt), leg.number, local));
