@@ -370,6 +370,16 @@ void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layo
     if (!indexed) h.legIndex.Clear();
 }
 
+// A leg count read from a file is taken only as far as the points can carry it: no leg above
+// the highest one a point holds (16-bit numbers at most), so a damaged count never makes a walk
+// over the legs longer than the track. A track without points keeps its count, within 16 bits.
+void BoundLegCount(TrackHeader& h) {
+    if (h.segmentCount <= 0) return;
+    const int carried =
+        h.pTrackData.empty() ? TrackLegIndex::kLastLeg : std::max(1, h.legIndex.Highest());
+    h.segmentCount = std::min(h.segmentCount, carried);
+}
+
 }  // namespace
 
 void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
@@ -382,6 +392,7 @@ void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
             le::Reader r = section.Take(4);
             h.segmentCount = r.I32();
             ReadPoints(section, h, count, layout);
+            BoundLegCount(h);
             CalcTrackDistance(trackCount - 1, 0);
         }
     } else {
@@ -398,8 +409,12 @@ void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
             std::memcpy(h.name, name, sizeof name);
             h.segmentCount = segmentCount;
             // A negative count leaves no way to find the next track.
-            if (dataCount < 0) break;
+            if (dataCount < 0) {
+                BoundLegCount(h);
+                break;
+            }
             ReadPoints(section, h, static_cast<size_t>(dataCount), layout);
+            BoundLegCount(h);
             // Version 6 stores the length of each step; the object keeps the running sum.
             auto& points = h.pTrackData;
             if (version == 6)

@@ -1,6 +1,7 @@
 // Tracks with many legs. Goals: every export of 1,000,000 points in 10,000 legs at most 1.5 times
 // the same points in one leg; a walk over all legs (moving part of each) of 1,000,000 points in
-// 10,000 legs at most 12 times that of 100,000 points in 1,000 legs.
+// 10,000 legs at most 12 times that of 100,000 points in 1,000 legs. A file whose track declares
+// far more legs than its points carry loads and exports as fast as its few points.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CommonLib/PlorixFile.h"
 
@@ -82,6 +84,42 @@ void WalkAllLegs(benchmark::State& state) {
 BENCHMARK(WalkAllLegs)
     ->Args({100000, 1000})
     ->Args({1000000, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A native file of `points` points on legs 1, 1, 2, 2, ... whose track declares `legs` legs,
+// loaded, then exported in every track format.
+void LoadAndExportDeclaredLegs(benchmark::State& state) {
+    PlorixFile source;
+    source.AddTrack(1);
+    for (int i = 0; i < state.range(1); ++i) {
+        TrackData p;
+        p.lat = 35 + i * 0.01;
+        p.lon = 139;
+        p.time = 400000000 + i;
+        p.segment = static_cast<int16_t>(1 + i / 2);
+        source.AddTrackData(0, p);
+    }
+    source.SetTrackSegmentCount(0, static_cast<int>(state.range(0)));
+    const std::vector<uint8_t> bytes = source.SaveBytes();
+    const std::string path = TempPath("declared");
+    for (auto _ : state) {
+        PlorixFile f;
+        int ok = f.LoadBytes(bytes);
+        ok &= f.ExportPot(path.c_str(), 1, "WGS 84", "WGS 84", 0, 0, 0, 0, 0);
+        ok &= f.ExportPcx5(path.c_str(), 1, 100, "WGS 84", "WGS 84", 0, 0, 0, 0, 0);
+        ok &= f.ExportKml(path.c_str(), 1);
+        ok &= f.ExportIgc(path.c_str(), 1, "bench", "WGS 84");
+        ok &= f.ExportText(path.c_str(), 1, 0);
+        ok &= f.ExportProAtlas(path.c_str(), 1);
+        ok &= f.ExportMapServer(path.c_str(), true, true, false, false, nullptr, 0, 1);
+        if (!ok) state.SkipWithError("load or export failed");
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(LoadAndExportDeclaredLegs)
+    ->Args({0x7fffffff, 1})
+    ->Args({33554432, 13})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
