@@ -17,19 +17,8 @@
 #include <span>
 #include <vector>
 
+#include "CommonLib/SystemTime.h"
 #include "CommonLib/TrackLegs.h"
-
-// Calendar time as the Windows structure lays it out; only what SystemTimeToTime reads.
-struct SYSTEMTIME {
-    uint16_t wYear = 1970;
-    uint16_t wMonth = 1;  // 1..12
-    uint16_t wDayOfWeek = 0;
-    uint16_t wDay = 1;  // 1..31
-    uint16_t wHour = 0;
-    uint16_t wMinute = 0;
-    uint16_t wSecond = 0;
-    uint16_t wMilliseconds = 0;
-};
 
 // One track point; 44 bytes in the native file (written field by field, never as a struct).
 struct TrackData {
@@ -216,14 +205,6 @@ class PlorixFile {
     int ImportIgc(const char* path, int kind);
     int ExportIgc(const char* path, int kind, const char* competitionId, const char* datumName);
     int ExportKml(const char* path, int kind);
-
-    // ---- Byte routines for fixed-size text fields (PlorixFile.cpp) ----
-    // Copies text with its NUL into a field known to be large enough.
-    static void CopyText(char* dst, const char* text);
-    // Zero-fills n bytes of dst, then copies at most n - 1 bytes of text: always NUL-terminated.
-    static void CopyTextN(char* dst, const char* text, int n);
-    static void CopyBytes(void* dst, const void* src, int n);
-    static void ZeroBytes(void* dst, int n);
 
     // Read by callers; kept equal to the stored records by every operation.
     int32_t trackCount = 0;

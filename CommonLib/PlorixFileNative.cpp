@@ -15,6 +15,7 @@
 #include <string>
 
 #include "CommonLib/ByteOrder.h"
+#include "CommonLib/ByteRoutines.h"
 #include "CommonLib/InternalCheck.h"
 #include "CommonLib/PlorixFile.h"
 #include "platform/FileOutput.h"

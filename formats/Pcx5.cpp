@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/FileOutput.h"
+#include "CommonLib/ByteRoutines.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"
@@ -57,8 +58,8 @@ PCX5::PCX5() = default;
 void PCX5::SetDatum(int index, const char* name, const char* secondName, double da, double df,
                     double dx, double dy, double dz) {
     datumIndex = index;
-    PlorixFile::CopyTextN(datumName, name ? name : "", sizeof datumName);
-    PlorixFile::CopyTextN(secondDatumName, secondName ? secondName : "", sizeof secondDatumName);
+    CopyTextN(datumName, name ? name : "", sizeof datumName);
+    CopyTextN(secondDatumName, secondName ? secondName : "", sizeof secondDatumName);
     DA = da;
     DF = df;
     DX = dx;
