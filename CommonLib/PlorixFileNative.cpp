@@ -121,13 +121,14 @@ class NativeSection {
         end_ = end;
     }
     size_t remaining() const { return end_ - pos_; }
-    // The next n bytes (fewer at the end) as a reader; valid until the next Take.
-    le::Reader Take(size_t n) {
+    // The next n bytes (fewer at the end); valid until the next Take.
+    std::span<const uint8_t> TakeBytes(size_t n) {
         std::span<const uint8_t> bytes = source_.Get(pos_, std::min(n, remaining()));
         pos_ += bytes.size();
         if (bytes.size() < n) pos_ = end_;  // nothing after a short read
-        return le::Reader(bytes);
+        return bytes;
     }
+    le::Reader Take(size_t n) { return le::Reader(TakeBytes(n)); }
     // A leading count, or 0 when it is missing or negative.
     size_t Count() {
         le::Reader r = Take(4);
@@ -138,9 +139,9 @@ class NativeSection {
     size_t Available(size_t count, size_t size) const {
         return std::min(count, remaining() / size);
     }
-    // Hands up to `count` whole records to `take` (a reader positioned at each), reading them in
-    // pieces of about 64 kB; stops early when `take` answers false or the bytes end. The
-    // number of records handed over.
+    // Hands up to `count` whole records to `take` (the bytes of each), reading them in pieces of
+    // about 64 kB; stops early when `take` answers false or the bytes end. The number of
+    // records handed over.
     template <typename Take>
     size_t ForEachRecord(size_t count, size_t size, Take&& take) {
         count = Available(count, size);
@@ -148,10 +149,10 @@ class NativeSection {
         size_t done = 0;
         while (done < count) {
             const size_t want = std::min(count - done, perPiece);
-            le::Reader r = this->Take(want * size);
-            const size_t got = r.remaining() / size;
+            const std::span<const uint8_t> piece = TakeBytes(want * size);
+            const size_t got = piece.size() / size;
             for (size_t i = 0; i < got; ++i, ++done)
-                if (!take(r)) return done;
+                if (!take(piece.subspan(i * size, size))) return done;
             if (got < want) break;
         }
         return done;
@@ -173,12 +174,10 @@ T FieldAt(const uint8_t* record, size_t offset) {
     return v;
 }
 
-// One point record of any version: the record's bytes are checked once, then taken field by
-// field (the hot loop of loading a large track).
-TrackData ReadPoint(le::Reader& r, const Layout& layout) {
-    uint8_t b[kPointSize];
+// One whole point record of any version (the hot loop of loading a large track: its fields
+// are taken straight from the bytes read).
+TrackData ReadPoint(const uint8_t* b, const Layout& layout) {
     TrackData p;
-    if (!r.Bytes(b, layout.pointSize)) return p;
     p.lat = FieldAt<double>(b, 0);
     p.lon = FieldAt<double>(b, 8);
     p.time = FieldAt<int32_t>(b, 16);
@@ -359,14 +358,14 @@ void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layo
     AdviseLargeArea(h.pTrackData.data(), count * sizeof(TrackData));
     // The leg index grows with the points; should it fail to, the section ends here.
     h.legIndex.Clear();
-    const bool indexed =
-        PLORIX_ALLOCATES("pTrackHeader[t].legIndex",
-                         section.ForEachRecord(count, layout.pointSize, [&](le::Reader& r) {
-                             const TrackData p = ReadPoint(r, layout);
-                             h.legIndex.Appended(static_cast<int>(h.pTrackData.size()), p.segment);
-                             h.pTrackData.push_back(p);  // within the reserved capacity
-                             return true;
-                         }));
+    const bool indexed = PLORIX_ALLOCATES(
+        "pTrackHeader[t].legIndex",
+        section.ForEachRecord(count, layout.pointSize, [&](std::span<const uint8_t> record) {
+            const TrackData p = ReadPoint(record.data(), layout);
+            h.legIndex.Appended(static_cast<int>(h.pTrackData.size()), p.segment);
+            h.pTrackData.push_back(p);  // within the reserved capacity
+            return true;
+        }));
     h.dataCount = static_cast<int32_t>(h.pTrackData.size());
     if (!indexed) h.legIndex.Clear();
 }
@@ -440,13 +439,15 @@ void PlorixFile::ReadWaypointSection(NativeSection& section, int32_t version) {
     const int first = AddWaypoint(static_cast<int>(n));
     if (first < 0) return;
     int i = first;
-    const size_t done = section.ForEachRecord(n, layout.waypointSize, [&](le::Reader& r) {
-        const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
-        // Version 4 waypoints do not take their comment; older ones have none.
-        const char* comment = layout.waypointSize >= 116 ? w.comment : "";
-        SetWaypoint(i++, w.ID, comment, w.lat, w.lon, w.alt, w.rad, w.dst, w.smbl, w.dspl);
-        return true;
-    });
+    const size_t done =
+        section.ForEachRecord(n, layout.waypointSize, [&](std::span<const uint8_t> record) {
+            le::Reader r(record);
+            const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
+            // Version 4 waypoints do not take their comment; older ones have none.
+            const char* comment = layout.waypointSize >= 116 ? w.comment : "";
+            SetWaypoint(i++, w.ID, comment, w.lat, w.lon, w.alt, w.rad, w.dst, w.smbl, w.dspl);
+            return true;
+        });
     // Records that could not be read after all (the file shrank) are not kept as zeros.
     if (done < n) {
         pWaypointData.resize(static_cast<size_t>(first) + done);
@@ -458,7 +459,8 @@ void PlorixFile::ReadRouteSection(NativeSection& section, int32_t version) {
     const Layout layout = LayoutOf(version);
     std::vector<int32_t> waypointCounts;
     const int firstRoute = routeCount;
-    section.ForEachRecord(section.Count(), kRouteHeaderSize, [&](le::Reader& r) {
+    section.ForEachRecord(section.Count(), kRouteHeaderSize, [&](std::span<const uint8_t> record) {
+        le::Reader r(record);
         char name[65] = {};
         const int32_t count = r.I32();
         r.Text(name, sizeof name, 64);
@@ -471,13 +473,15 @@ void PlorixFile::ReadRouteSection(NativeSection& section, int32_t version) {
     for (size_t k = 0; k < waypointCounts.size(); ++k) {
         const int route = firstRoute + static_cast<int>(k);
         const size_t wanted = waypointCounts[k] > 0 ? static_cast<size_t>(waypointCounts[k]) : 0;
-        const size_t done = section.ForEachRecord(wanted, layout.waypointSize, [&](le::Reader& r) {
-            const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
-            // Route waypoints of version 4 do carry their comment; `rad` is never taken.
-            const char* comment = layout.waypointSize >= 76 ? w.comment : "";
-            return InsertRouteWaypoint(route, 99999, w.ID, comment, w.lat, w.lon, w.alt, w.dst,
-                                       w.smbl, w.dspl) == 1;
-        });
+        const size_t done = section.ForEachRecord(
+            wanted, layout.waypointSize, [&](std::span<const uint8_t> record) {
+                le::Reader r(record);
+                const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
+                // Route waypoints of version 4 do carry their comment; `rad` is never taken.
+                const char* comment = layout.waypointSize >= 76 ? w.comment : "";
+                return InsertRouteWaypoint(route, 99999, w.ID, comment, w.lat, w.lon, w.alt, w.dst,
+                                           w.smbl, w.dspl) == 1;
+            });
         if (done < wanted) return;  // the bytes end inside this route's waypoints
     }
 }
