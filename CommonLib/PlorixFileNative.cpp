@@ -174,10 +174,9 @@ T FieldAt(const uint8_t* record, size_t offset) {
     return v;
 }
 
-// One whole point record of any version (the hot loop of loading a large track: its fields
-// are taken straight from the bytes read).
-TrackData ReadPoint(const uint8_t* b, const Layout& layout) {
-    TrackData p;
+// One whole point record of any version into a zero-filled point (the hot loop of loading a
+// large track: the fields go straight from the bytes read to their place).
+void ReadPoint(const uint8_t* b, const Layout& layout, TrackData& p) {
     p.lat = FieldAt<double>(b, 0);
     p.lon = FieldAt<double>(b, 8);
     p.time = FieldAt<int32_t>(b, 16);
@@ -189,7 +188,6 @@ TrackData ReadPoint(const uint8_t* b, const Layout& layout) {
     } else if (layout.pointSize == 32) {
         p.alt = FieldAt<float>(b, 24);
     }
-    return p;
 }
 
 // One waypoint record of any version, as the setters take it. Text buffers are one byte
@@ -361,9 +359,9 @@ void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layo
     const bool indexed = PLORIX_ALLOCATES(
         "pTrackHeader[t].legIndex",
         section.ForEachRecord(count, layout.pointSize, [&](std::span<const uint8_t> record) {
-            const TrackData p = ReadPoint(record.data(), layout);
-            h.legIndex.Appended(static_cast<int>(h.pTrackData.size()), p.segment);
-            h.pTrackData.push_back(p);  // within the reserved capacity
+            const int i = static_cast<int>(h.pTrackData.size());
+            h.legIndex.Appended(i, FieldAt<int16_t>(record.data(), 20));
+            ReadPoint(record.data(), layout, h.pTrackData.emplace_back());  // reserved already
             return true;
         }));
     h.dataCount = static_cast<int32_t>(h.pTrackData.size());
