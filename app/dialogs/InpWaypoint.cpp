@@ -52,7 +52,7 @@ TfrmInpWaypoint::TfrmInpWaypoint(QWidget* owner, int shift) : QDialog(owner) {
     setWindowTitle(shift ? "Input Waypoint UTM" : "Input Waypoint");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(427, 277 + shift);
+    setFixedSize(427, shift ? 311 : 277);
     QFont font = this->font();
     font.setPixelSize(16);
     setFont(font);

@@ -31,7 +31,10 @@ std::vector<std::vector<std::string>> SplitPastedRows(std::string_view text) {
         if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
         const std::string cellsText(piece);
         std::vector<std::string>& cells = rows.emplace_back();
-        VXStrToken splitter(cellsText.c_str(), "\t,");
+        // A line with a TAB is a grid's own row (or a spreadsheet's), whose cells may hold
+        // commas; only a line without any is split at commas.
+        const char* separators = cellsText.find('\t') != std::string::npos ? "\t" : "\t,";
+        VXStrToken splitter(cellsText.c_str(), separators);
         for (const char* cell = splitter.FirstToken(0); cell; cell = splitter.NextToken(0))
             cells.emplace_back(cell);
     }

@@ -17,9 +17,10 @@ constexpr size_t kPasteLimit = 32766;
 // with LF (no CR). Rows outside the grid are left out.
 std::string GridRowsText(const StringGrid& grid, int top, int bottom, int firstCol);
 
-// One pasted row per line (split at LF, a CR before the LF dropped), its cells split at TAB or
-// comma: consecutive separators give empty cells, a separator at the end of the line gives
-// none, a double-byte character is never split. An empty text gives no row.
+// One pasted row per line (split at LF, a CR before the LF dropped), its cells split at TAB, or
+// at commas in a line without a TAB (so a copied cell keeps its commas): consecutive separators
+// give empty cells, a separator at the end of the line gives none, a double-byte character is
+// never split. An empty text gives no row.
 std::vector<std::vector<std::string>> SplitPastedRows(std::string_view text);
 
 // At most `limit` bytes of `text`, never ending inside a double-byte character. When the text is
