@@ -139,14 +139,20 @@ void TfrmEditWaypoint::FormCreate() {
                      .Tabs = true});
     for (int col = 0; col < columns_.count; ++col)
         grid.SetCells(col, 0, columns_.utm ? kUtmHeaders[col] : kLatLonHeaders[col]);
+    // Narrow enough that a row fits the form's width where it can.
     grid.SetColWidth(0, 40);
+    grid.SetColWidth(1, 72);
     grid.SetColWidth(columns_.wideFirst, columns_.wideWidth);
     grid.SetColWidth(columns_.wideFirst + 1, columns_.wideWidth);
     if (columns_.utm) {
         grid.SetColWidth(2, 44);
         grid.SetColWidth(3, 28);
     }
-    grid.SetColWidth(columns_.Dspl(), 100);
+    grid.SetColWidth(columns_.altitude, 56);
+    grid.SetColWidth(columns_.Comment(), 80);
+    grid.SetColWidth(columns_.Symbol(), 96);
+    grid.SetColWidth(columns_.Dspl(), 96);
+    grid.SetColWidth(columns_.Distance(), 56);
 }
 
 TZelnik* TfrmEditWaypoint::Zelnik() const {
