@@ -368,3 +368,26 @@ TEST_F(EditWaypointTest, RowClickWithoutAltitudeOrWindowDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// As the map window runs it: modal, Apply ends exec with OK, a refused Apply keeps it open.
+TEST_F(EditWaypointTest, ModalRunEndsWithApplyOnceTheIDsAreUnique) {
+    RecordingMessageSink sink;
+    Load({{"A", 1, 1}, {"A", 2, 2}});
+    editor->hide();
+    AnswerNextModal([this](QWidget* modal) {
+        EXPECT_EQ(modal, editor.get());
+        Press(editor->tbApply);
+        EXPECT_TRUE(editor->isVisible());
+        grid().SetCells(1, 2, "B");
+        Press(editor->tbApply);
+    });
+    EXPECT_EQ(editor->exec(), TfrmEditWaypoint::kResultOK);
+    EXPECT_EQ(sink.messages().size(), 1u);
+    editor->StoreWaypoints(&data);
+    ASSERT_EQ(data.waypointCount, 2);
+    EXPECT_EQ(IdOf(data, 1), "B");
+}
+
+}  // namespace
