@@ -4,9 +4,11 @@
 // table from its data, shows the form modally and stores the table back after OK (1); Discard,
 // Esc and the close box answer Cancel (2). The forms are created once and reused.
 //
-// Files by role: EditWaypoint.cpp (the form and its tool bar), EditWaypointGrid.cpp (load,
-// store, Apply's checks, Add, Delete), EditWaypointClipboard.cpp (Copy, Paste),
-// EditWaypointUTM.cpp (the twin's columns and position cells).
+// Files by role: EditWaypoint.cpp (the form, its tool bar and the small handlers),
+// EditWaypointGrid.cpp (load, store, Apply's checks, Add, Delete), EditWaypointPosition.cpp
+// (the position cells of both twins), EditWaypointClipboard.cpp (Copy, Paste),
+// EditWaypointUTM.cpp (the twin's columns), EditWaypointCells (cell texts to values, symbol
+// names), EditWaypointImages (the tool-button pictures).
 #pragma once
 
 #include <QDialog>
@@ -64,7 +66,8 @@ class TfrmEditWaypoint : public QDialog {
 
     // Shows the waypoints of `data` and remembers `window` for the row click and the close.
     void LoadWaypoints(TMDIChild* window, const PlorixFile* data);
-    // Replaces the waypoints of `data` by the rows that have an ID.
+    // Replaces the waypoints of `data` by the rows that have an ID. A UTM row without a position
+    // (which Apply refuses) stores latitude and longitude 0.
     void StoreWaypoints(PlorixFile* data) const;
 
     void tbApplyClick();

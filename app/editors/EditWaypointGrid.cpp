@@ -1,5 +1,6 @@
 // Loading and storing the table, Apply's checks, Add and Delete.
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
