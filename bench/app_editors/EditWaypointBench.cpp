@@ -16,7 +16,7 @@
 #include "app/host/ZelnikHost.h"
 #include "app/ui/NumericLocale.h"
 #include "app/ui/StringGrid.h"
-#include "control/ZelnikCtrl.h"
+#include "control/com/ZelnikCtrl.h"
 
 namespace {
 

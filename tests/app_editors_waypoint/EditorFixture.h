@@ -16,7 +16,7 @@
 #include "app/host/ZelnikHost.h"
 #include "app/settings/VXTOption.h"
 #include "app/ui/StringGrid.h"
-#include "control/ZelnikCtrl.h"
+#include "control/com/ZelnikCtrl.h"
 #include "tests/platform_com/TempConfig.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/RecordingMessageSink.h"
