@@ -140,7 +140,7 @@ TfrmEditTrack::TfrmEditTrack(QWidget* owner) : QDialog(owner) {
     layout->addWidget(ToolBar1);
     layout->addWidget(pcTrack, 1);
     layout->addWidget(StatusBar1);
-    resize(760, 420);
+    resize(880, 420);
 
     connect(tbUpdate, &QToolButton::clicked, this, [this] { tbUpdateClick(); });
     connect(tbDiscard, &QToolButton::clicked, this, [this] { tbDiscardClick(); });
@@ -188,6 +188,7 @@ void TfrmEditTrack::FormCreate() {
     sgTrackDetail->SetOptions(GridOptions{});
     for (StringGrid* grid : {sgTrack, sgTrackSegment, sgTrackDetail}) {
         grid->SetRowCount(2);
+        grid->SetDefaultRowHeight(20);
         grid->SetColWidth(0, 40);
     }
     udSegmentNo->setEnabled(false);

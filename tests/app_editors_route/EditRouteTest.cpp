@@ -17,8 +17,8 @@
 #include "app/ui/ClipboardText.h"
 #include "app/ui/SjisText.h"
 #include "app/ui/StringGrid.h"
-#include "tests/app_editors_route/EditorFixture.h"
 #include "tests/support/form/DialogRunner.h"
+#include "tests/support/form/EditorFixture.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 
@@ -57,7 +57,7 @@ std::string RouteWaypointID(const PlorixFile& data, int r, int i) {
 class EditRouteTest : public EditorFixture {
   protected:
     void Open() {
-        editor_.LoadRoutes(&window_, window_.FData.get());
+        editor_.LoadRoutes(window_.get(), window_->FData.get());
         editor_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor_));
     }
@@ -65,7 +65,7 @@ class EditRouteTest : public EditorFixture {
     // The user picks a route in the combo with the keyboard.
     void ChooseRouteBelow() { QTest::keyClick(editor_.cbSelRoute, Qt::Key_Down); }
 
-    PlorixFile& data() { return *window_.FData; }
+    PlorixFile& data() { return *window_->FData; }
     StringGrid* grid() { return editor_.sgEditRoute; }
 
     TfrmEditRoute editor_;
@@ -451,7 +451,7 @@ TEST_F(EditRouteTest, HintsFollowTheLanguageAndHeadersStayEnglish) {
     for (const Case& c : cases) {
         ScopedLanguage chosen(c.language);
         TfrmEditRoute fresh;
-        fresh.LoadRoutes(&window_, window_.FData.get());
+        fresh.LoadRoutes(window_.get(), window_->FData.get());
         EXPECT_EQ(fresh.windowTitle(), "Edit Route");
         EXPECT_EQ(fresh.tbInsWaypoint->toolTip(), QString::fromUtf8(c.insertHint));
         EXPECT_EQ(fresh.tbUpdate->statusTip(), QString::fromUtf8(c.updateHint));

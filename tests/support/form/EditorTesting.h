@@ -1,37 +1,16 @@
-// What the route editor's tests share: a settings object in a fresh registry folder, a real map
-// window with its data, and the user's ways of reaching a grid cell.
+// What the editors' tests share: the user's ways of reaching a grid cell, and the bytes of a data
+// object as its native file holds them.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
-#include <memory>
+#include <cstdio>
 #include <string>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/mapwindow/MDIChild.h"
-#include "app/settings/VXTOption.h"
-#include "app/ui/SjisText.h"
 #include "app/ui/StringGrid.h"
-#include "tests/platform_com/TempConfig.h"
-#include "tests/support/form/DialogRunner.h"
-
-class EditorFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        options_ = std::make_unique<VXTOption>();
-        pOption = options_.get();
-    }
-    void TearDown() override {
-        ClearModalAnswers();
-        pOption = nullptr;
-        options_.reset();
-    }
-
-    TempConfig config_;
-    std::unique_ptr<VXTOption> options_;
-    TMDIChild window_;
-};
 
 // Brings the cell into view and answers its centre in the grid's viewport.
 inline QPoint CellCentre(StringGrid* grid, int col, int row) {
@@ -54,6 +33,8 @@ inline void TypeIntoCell(StringGrid* grid, int col, int row, const QString& text
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The item view takes an entered text from its editor on the next turn of the event loop.
+    QCoreApplication::processEvents();
 }
 
 inline std::string FileBytes(const PlorixFile& data, const std::string& path) {
