@@ -17,6 +17,7 @@
 #include "CommonLib/PlorixFile.h"
 #include "app/editors/EditorCells.h"
 #include "app/editors/EditorToolBar.h"
+#include "app/editors/SelSmbl.h"
 #include "app/editors/SelWaypoint.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
@@ -60,7 +61,7 @@ short DefaultDisplay() {
 
 }  // namespace
 
-TfrmEditRoute::TfrmEditRoute(QWidget* owner) : QDialog(owner) {
+TfrmEditRoute::TfrmEditRoute(QWidget* owner) : QDialog(owner), PickSymbol(RunSymbolPicker) {
     setObjectName("frmEditRoute");
     setWindowTitle("Edit Route");
 
@@ -76,6 +77,8 @@ TfrmEditRoute::TfrmEditRoute(QWidget* owner) : QDialog(owner) {
     // Enter renames the current route; it never adds an item of its own.
     cbSelRoute->setInsertPolicy(QComboBox::NoInsert);
     cbSelRoute->setMinimumContentsLength(20);
+    // A new name that starts like another route's must not be completed into that one.
+    cbSelRoute->setCompleter(nullptr);
     cbSelRoute->lineEdit()->installEventFilter(this);
     ToolBar1->addWidget(cbSelRoute);
     ToolBar1->addSeparator();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -55,6 +56,10 @@ class TfrmEditRoute : public QDialog {
     QToolButton* tbCopyClipboard;
     QStatusBar* StatusBar1;
     StringGrid* sgEditRoute;
+
+    // Runs the symbol picker over a cell's symbol number: the chosen symbol, or -1 for none.
+    // The program's picker lists the control's symbols; tests may put their own answer here.
+    std::function<int(QWidget* parent, int currentSymbol)> PickSymbol;
 
     // A fresh working copy of `data` (the window's own object, which only Update changes);
     // shows its first route. window may be null (no position mark is shown then).

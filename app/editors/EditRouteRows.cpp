@@ -7,7 +7,6 @@
 #include "CommonLib/PlorixFile.h"
 #include "app/editors/EditRoute.h"
 #include "app/editors/EditorCells.h"
-#include "app/editors/SelSmbl.h"
 #include "app/ui/ClipboardText.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
@@ -133,9 +132,8 @@ void TfrmEditRoute::sgEditRoutePaste() {
 
 void TfrmEditRoute::sgEditRouteSelectCell(int col, int row, bool& canSelect) {
     canSelect = true;
-    if (filling_ || !FWorkData || col != colSymbol) return;
+    if (filling_ || !FWorkData || col != colSymbol || !PickSymbol) return;
     // The column holds symbol numbers: the picked symbol goes in as its number.
-    const int chosen =
-        RunSymbolPicker(this, WholeNumberFromText(sgEditRoute->Cells(colSymbol, row)));
+    const int chosen = PickSymbol(this, WholeNumberFromText(sgEditRoute->Cells(colSymbol, row)));
     if (chosen >= 0) sgEditRoute->SetCells(colSymbol, row, std::to_string(chosen));
 }

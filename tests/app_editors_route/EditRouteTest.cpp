@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "CommonLib/PlorixFile.h"
 #include "app/editors/EditRoute.h"
 #include "app/mapwindow/MDIChild.h"
+#include "app/mark/VXTPositionMark.h"
 #include "app/ui/ClipboardText.h"
 #include "app/ui/SjisText.h"
 #include "app/ui/StringGrid.h"
@@ -414,19 +416,48 @@ TEST_F(EditRouteTest, CtrlClickOnAnIdPicksAWaypoint) {
     EXPECT_EQ(grid()->Cells(2, 1), "W0");
 }
 
-TEST_F(EditRouteTest, SymbolCellOpensThePickerAndKeepsItsNumberWhenNoneIsChosen) {
-    AddRoute(data(), "R", {0});
-    data().SetRouteWaypoint(0, 0, "A", "", 0, 0, 0, 0, 18, 3);
-    Open();
-    ClickCell(grid(), 7, 1);
-    EXPECT_EQ(grid()->Col(), 7);
-    EXPECT_EQ(grid()->Cells(7, 1), "18");
-}
-
-TEST_F(EditRouteTest, ClosingHidesThePositionAndDropsTheCopy) {
+TEST_F(EditRouteTest, SymbolCellTakesTheNumberOfThePickedSymbol) {
     AddRoute(data(), "R", {0, 100});
     Open();
-    ClickCell(grid(), 3, 2);  // shows the waypoint on the map window
+    std::vector<int> offered;
+    int answer = 42;
+    editor_.PickSymbol = [&](QWidget* parent, int current) {
+        EXPECT_EQ(parent, &editor_);
+        offered.push_back(current);
+        return answer;
+    };
+    Click(editor_.tbAddWaypoint);  // a refill of the grid asks nothing
+    EXPECT_TRUE(offered.empty());
+    ClickCell(grid(), 7, 2);
+    EXPECT_EQ(grid()->Col(), 7);
+    EXPECT_EQ(grid()->Cells(7, 2), "42");
+    EXPECT_EQ(grid()->Cells(7, 1), "18");
+    answer = -1;  // none chosen: the cell keeps its number
+    ClickCell(grid(), 7, 1);
+    EXPECT_EQ(grid()->Row(), 1);
+    EXPECT_EQ(grid()->Cells(7, 1), "18");
+    EXPECT_EQ(offered, (std::vector<int>{18, 18}));
+    // Moving within the column asks again; other columns never do.
+    answer = 7;
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(grid()->Cells(7, 2), "7");
+    ClickCell(grid(), 6, 1);
+    EXPECT_EQ(offered.size(), 3u);
+    Click(editor_.tbUpdate);
+    EXPECT_EQ(data().GetRouteWaypointSmbl(0, 0), 18);
+    EXPECT_EQ(data().GetRouteWaypointSmbl(0, 1), 7);
+}
+
+TEST_F(EditRouteTest, ARowClickShowsTheWaypointOnTheMapWindowUntilTheEditorCloses) {
+    AddRoute(data(), "R", {0, 100});
+    data().SetRouteWaypoint(0, 1, "B", "", 35.5, 139.5, 25.5, 0, 18, 3);
+    Open();
+    ClickCell(grid(), 3, 2);
+    const bool windowShowsPositions = window_->FPositionMark && window_->stAltitude;
+    if (windowShowsPositions) {
+        EXPECT_TRUE(window_->FPositionMark->IsDrawn());
+        EXPECT_EQ(window_->stAltitude->text(), "25");
+    }
     QTest::keyClick(&editor_, Qt::Key_Escape);
     EXPECT_EQ(editor_.result(), TfrmEditRoute::kResultDiscard);
     EXPECT_EQ(editor_.WorkingCopy(), nullptr);
@@ -434,6 +465,8 @@ TEST_F(EditRouteTest, ClosingHidesThePositionAndDropsTheCopy) {
     Click(editor_.tbAddRoute);
     Click(editor_.tbCopyClipboard);
     EXPECT_EQ(data().routeCount, 1);
+    if (!windowShowsPositions) GTEST_SKIP() << "the map window shows no position mark yet";
+    EXPECT_FALSE(window_->FPositionMark->IsDrawn());
 }
 
 TEST_F(EditRouteTest, HintsFollowTheLanguageAndHeadersStayEnglish) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabBar>
@@ -382,15 +383,20 @@ TEST_F(EditTrackTest, DiscardLeavesTheWindowDataByteForByte) {
     EXPECT_EQ(FileBytes(data(), config_.dir() + "/after.px2"), before);
 }
 
-TEST_F(EditTrackTest, ClickingAPointShowsItOnTheMapWindow) {
+TEST_F(EditTrackTest, ClickingAPointShowsItOnTheMapWindowUntilTheEditorCloses) {
     AddTrack(data(), "T", Walk(3, 5, 1));
     data().SetTrackPosition(0, 1, 1, 35.5, 139.5, 10);
     Open();
     ShowPage(editor_.tsTrackDetail);
     ClickCell(editor_.sgTrackDetail, 3, 2);
+    const bool windowShowsPositions = window_->FPositionMark && window_->stAltitude;
+    if (windowShowsPositions) {
+        EXPECT_TRUE(window_->FPositionMark->IsDrawn());
+        EXPECT_EQ(window_->stAltitude->text(), "10");
+    }
     QTest::keyClick(&editor_, Qt::Key_Escape);
     EXPECT_EQ(editor_.result(), TfrmEditTrack::kResultDiscard);
-    if (!window_->FPositionMark) GTEST_SKIP() << "the map window has no position mark yet";
+    if (!windowShowsPositions) GTEST_SKIP() << "the map window shows no position mark yet";
     EXPECT_FALSE(window_->FPositionMark->IsDrawn());
 }
 
