@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,18 +20,12 @@
 #include "app/editors/SelWaypoint.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
-#include "app/ui/Language.h"
 #include "app/ui/SjisText.h"
 #include "app/ui/StringGrid.h"
 
 namespace {
 
-struct Hint {
-    const char* objectName;
-    const char* japanese;
-    const char* english;
-};
-constexpr Hint kHints[] = {
+constexpr EditorHint kHints[] = {
     {"tbUpdate", "更新", "Apply editting"},
     {"tbDiscard", "変更を破棄", "Discard editting"},
     {"cbSelRoute", "ルート選択", "Choose Route"},
@@ -128,11 +121,7 @@ TfrmEditRoute::TfrmEditRoute(QWidget* owner) : QDialog(owner), PickSymbol(RunSym
 TfrmEditRoute::~TfrmEditRoute() = default;
 
 void TfrmEditRoute::FormCreate() {
-    const bool japanese = IsJapaneseSystem();
-    for (const Hint& hint : kHints) {
-        if (auto* control = findChild<QWidget*>(hint.objectName))
-            SetHint(control, QString::fromUtf8(japanese ? hint.japanese : hint.english));
-    }
+    SetHints(this, kHints);
     sgEditRoute->SetColCount(kColumnCount);
     sgEditRoute->SetFixedCols(2);
     sgEditRoute->SetDefaultRowHeight(20);
@@ -319,11 +308,7 @@ void TfrmEditRoute::reject() {
 }
 
 bool TfrmEditRoute::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
+    return ShowStatusTip(event, StatusBar1) || QDialog::event(event);
 }
 
 bool TfrmEditRoute::eventFilter(QObject* watched, QEvent* event) {

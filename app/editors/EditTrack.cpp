@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -26,13 +25,7 @@
 
 namespace {
 
-struct Caption {
-    const char* objectName;
-    const char* japanese;
-    const char* english;
-};
-// Hints of the tool bar's controls.
-constexpr Caption kHints[] = {
+constexpr EditorHint kHints[] = {
     {"tbUpdate", "更新", "Apply editting"},
     {"tbDiscard", "変更を破棄", "Discard editting"},
     {"cbSelTrack", "トラックの選択", "Choose Track"},
@@ -42,8 +35,8 @@ constexpr Caption kHints[] = {
     {"tbMerge", "レグのマージ", "Merge Leg"},
     {"tbCopyClipblard", "クリップボードにコピー", "Copy to Clipboard"},
 };
-// Captions of the pages.
-constexpr Caption kPages[] = {
+// Captions of the pages, in the same form.
+constexpr EditorHint kPages[] = {
     {"tsTrack", "トラック", "Track"},
     {"tsTrackSegment", "レグ", "Segment"},
     {"tsTrackDetail", "トラック詳細", "Track Detail"},
@@ -166,12 +159,9 @@ TfrmEditTrack::~TfrmEditTrack() = default;
 
 void TfrmEditTrack::FormCreate() {
     const bool japanese = IsJapaneseSystem();
-    for (const Caption& hint : kHints) {
-        if (auto* control = findChild<QWidget*>(hint.objectName))
-            SetHint(control, QString::fromUtf8(japanese ? hint.japanese : hint.english));
-    }
+    SetHints(this, kHints);
     SetHint(udSegmentNo, edtSegmentNo->toolTip());
-    for (const Caption& page : kPages) {
+    for (const EditorHint& page : kPages) {
         auto* tab = findChild<QWidget*>(page.objectName);
         pcTrack->setTabText(pcTrack->indexOf(tab),
                             QString::fromUtf8(japanese ? page.japanese : page.english));
@@ -357,11 +347,7 @@ void TfrmEditTrack::reject() {
 }
 
 bool TfrmEditTrack::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
+    return ShowStatusTip(event, StatusBar1) || QDialog::event(event);
 }
 
 bool TfrmEditTrack::eventFilter(QObject* watched, QEvent* event) {

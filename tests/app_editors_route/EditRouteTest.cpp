@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -489,6 +492,10 @@ TEST_F(EditRouteTest, HintsFollowTheLanguageAndHeadersStayEnglish) {
         EXPECT_EQ(fresh.tbInsWaypoint->toolTip(), QString::fromUtf8(c.insertHint));
         EXPECT_EQ(fresh.tbUpdate->statusTip(), QString::fromUtf8(c.updateHint));
         EXPECT_EQ(fresh.sgEditRoute->Cells(1, 0), "Sum[km]");
+        // Pointing at a button shows its hint in the status bar.
+        QStatusTipEvent pointed(fresh.tbUpdate->statusTip());
+        QApplication::sendEvent(fresh.tbUpdate, &pointed);
+        EXPECT_EQ(fresh.StatusBar1->currentMessage(), QString::fromUtf8(c.updateHint));
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         SaveScreenshot(&fresh, QStringLiteral("frmEditRoute-%1").arg(c.language));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -419,6 +422,9 @@ TEST_F(EditTrackTest, CaptionsHintsAndHeadersFollowTheLanguage) {
         EXPECT_EQ(fresh.pcTrack->tabText(1), QString::fromUtf8(c.page));
         EXPECT_EQ(fresh.sgTrackSegment->CellText(3, 0), QString::fromUtf8(c.header));
         EXPECT_EQ(fresh.tbMerge->toolTip(), QString::fromUtf8(c.hint));
+        QStatusTipEvent pointed(fresh.tbMerge->statusTip());
+        QApplication::sendEvent(fresh.tbMerge, &pointed);
+        EXPECT_EQ(fresh.StatusBar1->currentMessage(), QString::fromUtf8(c.hint));
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         for (int page = 0; page < 3; ++page) {
