@@ -314,10 +314,14 @@ bool TfrmEditRoute::event(QEvent* event) {
 bool TfrmEditRoute::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sgEditRoute->viewport() && event->type() == QEvent::MouseButtonPress) {
         ctrlPressed_ = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
-    } else if (watched == sgEditRoute && event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-        sgEditRoutePaste();
-        return true;
+    } else if (watched == sgEditRoute && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            sgEditRoutePaste();
+            return true;
+        }
+        // A move by the keys is a click of its own, with the keys' Ctrl.
+        ctrlPressed_ = key->modifiers() & Qt::ControlModifier;
     } else if (watched == cbSelRoute->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -15,6 +15,7 @@ namespace {
 
 // At most this many bytes of an ID or a comment cell are handed on; the record keeps fewer.
 constexpr size_t kTextCellBytes = 63;
+constexpr size_t kPasteBytes = 32766;
 
 std::string TextCell(const StringGrid& grid, int col, int row) {
     std::string text = grid.Cells(col, row);
@@ -108,7 +109,10 @@ void TfrmEditRoute::tbCopyClipboardClick() {
 
 void TfrmEditRoute::sgEditRoutePaste() {
     if (!FWorkData || FCurrentRoute < 0) return;
-    const auto rows = SplitGridText(ClipboardText());
+    // As much text as the waypoint editors paste.
+    std::string text = ClipboardText();
+    if (text.size() > kPasteBytes) text.resize(kPasteBytes);
+    const auto rows = SplitGridText(text);
     if (rows.empty()) return;
     const int first = std::max(sgEditRoute->Row(), 1);
     filling_ = true;

@@ -405,6 +405,15 @@ TEST_F(EditRouteTest, CtrlClickOnAnIdPicksAWaypoint) {
     EXPECT_EQ(grid()->Cells(2, 1), "R-0");
     ClickCell(grid(), 2, 2);
     EXPECT_EQ(grid()->Cells(2, 2), "W1");
+    // Nor does a move by the keys after a Ctrl+click.
+    AnswerNextModal(PressKey(Qt::Key_Escape));
+    ClickCell(grid(), 2, 1, Qt::ControlModifier);
+    ASSERT_EQ(PendingModalAnswers(), 0);
+    AnswerNextModal(PressKey(Qt::Key_Escape), 1000);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(grid()->Row(), 2);
+    EXPECT_EQ(PendingModalAnswers(), 1);
+    ClearModalAnswers();
 
     // The first row of an empty route takes the picked waypoint as its first.
     ChooseRouteBelow();
