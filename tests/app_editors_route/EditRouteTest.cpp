@@ -140,6 +140,30 @@ TEST_F(EditRouteTest, CoordinatesFollowTheTextStyle) {
     }
 }
 
+TEST_F(EditRouteTest, UpdateKeepsPositionsInEveryTextStyle) {
+    struct Case {
+        int format;
+        double tolerance;  // what the style's last digit can hold, in degrees
+    };
+    const Case cases[] = {{1, 1e-6}, {2, 1e-5 / 0.6}, {3, 0.01 / 3600}, {4, 0.01 / 3600}};
+    for (const Case& c : cases) {
+        data().DeleteRouteAll();
+        AddRoute(data(), "R", {0, 0});
+        data().SetRouteWaypoint(0, 0, "N", "", 35.6895123, 139.6917456, 0, 0, 18, 3);
+        data().SetRouteWaypoint(0, 1, "S", "", -33.8688, -151.2093, 0, 0, 18, 3);
+        pOption->TextCoordinateFormat = c.format;
+        Open();
+        Click(editor_.tbUpdate);
+        double lat = 0, lon = 0;
+        data().GetRouteWaypointPosition(0, 0, &lat, &lon, nullptr);
+        EXPECT_NEAR(lat, 35.6895123, c.tolerance) << c.format;
+        EXPECT_NEAR(lon, 139.6917456, c.tolerance) << c.format;
+        data().GetRouteWaypointPosition(0, 1, &lat, &lon, nullptr);
+        EXPECT_NEAR(lat, -33.8688, c.tolerance) << c.format;
+        EXPECT_NEAR(lon, -151.2093, c.tolerance) << c.format;
+    }
+}
+
 TEST_F(EditRouteTest, CopyGivesOneLineOfNineFieldsPerWaypoint) {
     AddRoute(data(), "R", {0, 12345.6});
     Open();
