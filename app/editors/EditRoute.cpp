@@ -161,10 +161,11 @@ void TfrmEditRoute::SetRouteItem(int index, const std::string& name) {
     const QString text = SjisToQString(name);
     const QByteArray bytes(name.data(), static_cast<qsizetype>(name.size()));
     if (index < 0) {
-        cbSelRoute->addItem(text, bytes);
-        return;
+        cbSelRoute->addItem(text);
+        index = cbSelRoute->count() - 1;
+    } else {
+        cbSelRoute->setItemText(index, text);
     }
-    cbSelRoute->setItemText(index, text);
     cbSelRoute->setItemData(index, bytes, kNameRole);
 }
 

@@ -271,6 +271,18 @@ TEST_F(EditRouteTest, LongRouteNamesAreListedWhole) {
     EXPECT_EQ(RouteName(data(), 0), name40);
 }
 
+TEST_F(EditRouteTest, NameBytesWithoutACharacterSurviveUpdate) {
+    const std::string odd = "R\x85\x40\xFF";  // no character in the code page
+    ASSERT_NE(QStringToSjis(SjisToQString(odd)), odd);
+    AddRoute(data(), odd.c_str(), {0});
+    AddRoute(data(), "\x93\x8c\x8b\x9e", {0});
+    Open();
+    ChooseRouteBelow();
+    Click(editor_.tbUpdate);
+    EXPECT_EQ(RouteName(data(), 0), odd);
+    EXPECT_EQ(RouteName(data(), 1), "\x93\x8c\x8b\x9e");
+}
+
 TEST_F(EditRouteTest, DiscardLeavesTheWindowDataByteForByte) {
     AddRoute(data(), "R1", {0, 100});
     AddRoute(data(), "R2", {0});
