@@ -34,7 +34,7 @@ class ZubData {
     ZubData(const ZubData&) = delete;
     ZubData& operator=(const ZubData&) = delete;
 
-    // ---- Model table and small setters (ZubData.cpp) ----
+    // ---- Model table and small setters (store/ZubData.cpp) ----
     void AbortTransfer();
     int32_t GetWaypointType() const;
     int32_t GetRouteHeaderType() const;
@@ -47,7 +47,7 @@ class ZubData {
     bool SetProductID(int32_t id);
     void SetLimitSpeed(int32_t speed) { limitSpeed = speed; }
 
-    // ---- Receiver link (ZubDataLink.cpp) ----
+    // ---- Receiver link (store/ZubDataLink.cpp) ----
     // A new link for the port (below 1 USB, else COMn) that waits as linkTimeouts say; the
     // link of a running transfer also stops waiting once abortFlag is set.
     std::unique_ptr<DeviceLink> CreateLink(int32_t port, bool watchAbort) const;
@@ -55,17 +55,18 @@ class ZubData {
     // The USB link's driver; when empty the link uses libusb. Tests put a simulated receiver here.
     std::function<std::unique_ptr<garminusb::Driver>()> usbDriver;
 
-    // ---- Product identification (ProductId.cpp) ----
+    // ---- Product identification (garmin/ProductId.cpp) ----
     // Asks the receiver for its product data and protocol capabilities and records them.
     // 1 on success (lastError 0), 0 on failure; the out-parameters are -1 and the description
     // empty unless product data arrived. The description is cut to its buffer less one byte.
     int32_t ReadProductID(const PortSettings& port, int32_t& productIdOut,
                           int32_t& softwareVersionOut, std::span<char> description);
 
-    // ---- Abort and speed negotiation (SpeedNegotiation.cpp) ----
+    // ---- Abort and speed negotiation (garmin/SpeedNegotiation.cpp) ----
     // Every transfer clears abortFlag, then opens its link at NegotiateSpeed(port), and after
-    // closing it calls ResetSpeed with that rate when it is above 9600. Each step opens a link
-    // of its own and keeps its last error in lastError.
+    // closing it calls ResetSpeed with that rate when it is above 9600. Each step runs in a
+    // TransferFrame of its own (garmin/TransferFrame.h), which keeps its error in lastError:
+    // 0 after a success.
     void SendAbortTransfer(DeviceLink& link);  // on the running transfer's link; outcome ignored
     // The highest rate the receiver offers up to limitSpeed, once the receiver has switched
     // to it (ChangeTransferSpeed fired); port.baudRate when nothing was negotiated.
@@ -81,13 +82,14 @@ class ZubData {
     bool SendSpeedReset(const PortSettings& port);              // sent at port.baudRate
     // How long the receiver needs to switch its rate after accepting a new one.
     std::chrono::milliseconds speedSwitchDelay{500};
-    // One whole transfer around `exchange`: clears abortFlag, negotiates the rate, opens a
-    // link that watches abortFlag, runs the exchange on it, keeps the last error, closes the
-    // link and resets the rate. The exchange's result, or 0 when the link did not open.
+    // One whole transfer around `exchange` (garmin/TransferFrame.cpp): clears abortFlag,
+    // negotiates the rate, opens a link that watches abortFlag, runs the exchange on it, keeps
+    // its error (0 after a success), closes the link and resets the rate; the reset's own error
+    // does not replace the transfer's. The exchange's result, or 0 when the link did not open.
     int32_t NegotiatedTransfer(const PortSettings& port,
                                const std::function<int32_t(DeviceLink&)>& exchange);
 
-    // ---- Track transfer (TrackTransfer.cpp) ----
+    // ---- Track transfer (garmin/TrackTransfer.cpp) ----
     // Replaces the track store with the receiver's track logs: 1 on success; 0 with the store
     // as it was when the transfer failed or was aborted (a model with track headers that sent
     // none leaves it empty). Receiving fires every ten packets.
@@ -96,7 +98,7 @@ class ZubData {
     // transfer was not aborted; the closing packet is sent in any case once it began.
     int32_t UploadTrack(const PortSettings& port);
 
-    // ---- Waypoint transfer (WaypointTransfer.cpp) ----
+    // ---- Waypoint transfer (garmin/WaypointTransfer.cpp) ----
     // Replaces the waypoint store with the receiver's waypoints: 1 when at least the announced
     // number arrived; a failed or aborted download answers 0 and leaves the store as it was.
     int32_t DownloadWaypoint(const PortSettings& port);
@@ -104,7 +106,7 @@ class ZubData {
     // acknowledged and no abort came.
     int32_t UploadWaypoint(const PortSettings& port);
 
-    // ---- Route transfer (RouteTransfer.cpp) ----
+    // ---- Route transfer (garmin/RouteTransfer.cpp) ----
     // Replaces the route store with the receiver's routes: 1 when the whole transfer arrived
     // with at least one route and every route was built; otherwise 0 with the store unchanged.
     int32_t DownloadRoute(const PortSettings& port);
@@ -115,7 +117,7 @@ class ZubData {
     // range, and 0 without a closing packet after a refused record or an abort.
     int32_t UploadSingleRoute(int32_t rno, const PortSettings& port);
 
-    // ---- Datum forwarders (ZubDataDatum.cpp) ----
+    // ---- Datum forwarders (store/ZubDataDatum.cpp) ----
     // The selected datum of MapDatum.h. Without a datum (its creation failed) the count is 0,
     // the selected index -1, a selection by name answers 0, the names read "ERROR", the
     // parameters and distances are 0 and the transforms copy their inputs and answer false.
@@ -140,14 +142,14 @@ class ZubData {
     double GetMapDatumDeltaY() const;
     double GetMapDatumDeltaZ() const;
 
-    // ---- Waypoint symbols (ZubDataSymbols.cpp) ----
+    // ---- Waypoint symbols (store/ZubDataSymbols.cpp) ----
     // The look-ups of WaypointSymbols.h with the current waypoint type; a null text is "none".
     int32_t GetWaypointSymbolCount() const;
     const char* GetWaypointSymbolName(int32_t no) const;   // `no` is a row index
     const char* toWaypointSymbolName(int32_t code) const;  // `code` is a symbol code
     int32_t toWaypointSymbolNo(const char* name) const;
 
-    // ---- Stores (ZubDataStores.cpp) ----
+    // ---- Stores (store/ZubDataStores.cpp) ----
     // Positions are kept in WGS 84 and cross this interface in the selected datum. A track
     // point's altitude is shifted both ways; a waypoint's altitude passes unshifted. Indexes
     // out of range change nothing and give the answers noted. Texts are cut to their fields
@@ -199,7 +201,7 @@ class ZubData {
     uint16_t GetRouteWaypointSmbl(int32_t rno, int32_t wno) const;  // 0
     int16_t GetRouteWaypointDspl(int32_t rno, int32_t wno) const;   // 0, unlike the waypoints
 
-    // ---- NMEA receiver (ZubDataNmea.cpp) ----
+    // ---- NMEA receiver (store/ZubDataNmea.cpp) ----
     // False while a receiver exists. Otherwise creates one on COM`port` at `baud` and answers
     // true, also when the port did not open (no event then arrives until the stop). Parity, data
     // length and stop bits are not used: the receiver always reads 8 data bits, no parity.
