@@ -17,17 +17,8 @@
 #include <span>
 #include <vector>
 
-// Calendar time as the Windows structure lays it out; only what SystemTimeToTime reads.
-struct SYSTEMTIME {
-    uint16_t wYear = 1970;
-    uint16_t wMonth = 1;  // 1..12
-    uint16_t wDayOfWeek = 0;
-    uint16_t wDay = 1;  // 1..31
-    uint16_t wHour = 0;
-    uint16_t wMinute = 0;
-    uint16_t wSecond = 0;
-    uint16_t wMilliseconds = 0;
-};
+#include "CommonLib/SystemTime.h"
+#include "CommonLib/TrackLegs.h"
 
 // One track point; 44 bytes in the native file (written field by field, never as a struct).
 struct TrackData {
@@ -60,6 +51,7 @@ struct TrackHeader {
     int32_t dataCount = 0;     // == pTrackData.size()
     int32_t segmentCount = 0;  // legs are numbered from 1
     std::vector<TrackData> pTrackData;
+    TrackLegIndex legIndex;  // kept by PlorixFile with every change of the points
 };
 
 // One route: its waypoints in travel order.
@@ -135,8 +127,12 @@ class PlorixFile {
     int TruncateTrackDataCount(int t, int n);
     int SetTrackSegmentCount(int t, int n);
     int GetTrackSegmentCount(int t) const;
+    // Leg look-ups answer from the index kept with the track: a leg costs its own points only.
     int GetTrackSegmentDataCount(int t, int s) const;
     int GetTrackSegmentRange(int t, int s, int* first, int* last) const;
+    // Every leg 1 to segmentCount of track t that holds points, ascending, with its points; one
+    // pass over the track whatever its leg count (see TrackLegs). Empty for a bad t.
+    TrackLegs GetTrackLegs(int t) const;
     int JoinTrackSegment(int t, int s);
     int DeleteTrackSegment(int t, int s);
     int SetTrackPosition(int t, int i, short segment, double lat, double lon, double alt);
@@ -213,14 +209,6 @@ class PlorixFile {
     int ExportIgc(const char* path, int kind, const char* competitionId, const char* datumName);
     int ExportKml(const char* path, int kind);
 
-    // ---- Byte routines for fixed-size text fields (PlorixFile.cpp) ----
-    // Copies text with its NUL into a field known to be large enough.
-    static void CopyText(char* dst, const char* text);
-    // Zero-fills n bytes of dst, then copies at most n - 1 bytes of text: always NUL-terminated.
-    static void CopyTextN(char* dst, const char* text, int n);
-    static void CopyBytes(void* dst, const void* src, int n);
-    static void ZeroBytes(void* dst, int n);
-
     // Read by callers; kept equal to the stored records by every operation.
     int32_t trackCount = 0;
     int32_t waypointCount = 0;
@@ -234,6 +222,9 @@ class PlorixFile {
     TrackData* Point(int t, int i);
     const TrackData* Point(int t, int i) const;
     const WaypointData* Waypoint(int i) const;
+    // Leg s of track t from the track's index; false for a bad t or s or a leg without points.
+    bool FindLeg(int t, int s, TrackLeg* leg) const;
+    static void RebuildLegIndex(TrackHeader& h);
     RouteHeader* Route(int r);
     const RouteHeader* Route(int r) const;
     const WaypointData* RouteWaypoint(int r, int i) const;

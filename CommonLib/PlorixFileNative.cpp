@@ -4,6 +4,7 @@
 // most as many records as its remaining bytes can hold, keeps only records whose bytes are all
 // there, and keeps what it added before any damage.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,10 @@
 #include <string>
 
 #include "CommonLib/ByteOrder.h"
-#include "platform/FileOutput.h"
+#include "CommonLib/ByteRoutines.h"
 #include "CommonLib/InternalCheck.h"
 #include "CommonLib/PlorixFile.h"
+#include "platform/FileOutput.h"
 
 namespace {
 
@@ -119,13 +121,14 @@ class NativeSection {
         end_ = end;
     }
     size_t remaining() const { return end_ - pos_; }
-    // The next n bytes (fewer at the end) as a reader; valid until the next Take.
-    le::Reader Take(size_t n) {
+    // The next n bytes (fewer at the end); valid until the next Take.
+    std::span<const uint8_t> TakeBytes(size_t n) {
         std::span<const uint8_t> bytes = source_.Get(pos_, std::min(n, remaining()));
         pos_ += bytes.size();
         if (bytes.size() < n) pos_ = end_;  // nothing after a short read
-        return le::Reader(bytes);
+        return bytes;
     }
+    le::Reader Take(size_t n) { return le::Reader(TakeBytes(n)); }
     // A leading count, or 0 when it is missing or negative.
     size_t Count() {
         le::Reader r = Take(4);
@@ -136,9 +139,9 @@ class NativeSection {
     size_t Available(size_t count, size_t size) const {
         return std::min(count, remaining() / size);
     }
-    // Hands up to `count` whole records to `take` (a reader positioned at each), reading them in
-    // pieces of about 64 kB; stops early when `take` answers false or the bytes end. The
-    // number of records handed over.
+    // Hands up to `count` whole records to `take` (the bytes of each), reading them in pieces of
+    // about 64 kB; stops early when `take` answers false or the bytes end. The number of
+    // records handed over.
     template <typename Take>
     size_t ForEachRecord(size_t count, size_t size, Take&& take) {
         count = Available(count, size);
@@ -146,10 +149,10 @@ class NativeSection {
         size_t done = 0;
         while (done < count) {
             const size_t want = std::min(count - done, perPiece);
-            le::Reader r = this->Take(want * size);
-            const size_t got = r.remaining() / size;
+            const std::span<const uint8_t> piece = TakeBytes(want * size);
+            const size_t got = piece.size() / size;
             for (size_t i = 0; i < got; ++i, ++done)
-                if (!take(r)) return done;
+                if (!take(piece.subspan(i * size, size))) return done;
             if (got < want) break;
         }
         return done;
@@ -163,25 +166,28 @@ class NativeSection {
 
 namespace {
 
-TrackData ReadPoint(le::Reader& r, const Layout& layout) {
-    TrackData p;
-    p.lat = r.F64();
-    p.lon = r.F64();
-    p.time = r.I32();
-    p.segment = r.I16();
+// A field of a record whose bytes are known to be there.
+template <typename T>
+T FieldAt(const uint8_t* record, size_t offset) {
+    T v;
+    std::memcpy(&v, record + offset, sizeof v);
+    return v;
+}
+
+// One whole point record of any version into a zero-filled point (the hot loop of loading a
+// large track: the fields go straight from the bytes read to their place).
+void ReadPoint(const uint8_t* b, const Layout& layout, TrackData& p) {
+    p.lat = FieldAt<double>(b, 0);
+    p.lon = FieldAt<double>(b, 8);
+    p.time = FieldAt<int32_t>(b, 16);
+    p.segment = FieldAt<int16_t>(b, 20);
     if (layout.pointSize == kPointSize) {
-        p.direction = r.I16();
-        p.alt = r.F32();
-        p.distance = r.F64();
-        r.Skip(8);
-    } else {
-        r.Skip(2);
-        if (layout.pointSize == 32) {
-            p.alt = r.F32();
-            r.Skip(4);
-        }
+        p.direction = FieldAt<int16_t>(b, 22);
+        p.alt = FieldAt<float>(b, 24);
+        p.distance = FieldAt<double>(b, 28);
+    } else if (layout.pointSize == 32) {
+        p.alt = FieldAt<float>(b, 24);
     }
-    return p;
 }
 
 // One waypoint record of any version, as the setters take it. Text buffers are one byte
@@ -225,6 +231,16 @@ WaypointRecord ReadWaypointRecord(le::Reader& r, size_t size) {
             break;
     }
     return w;
+}
+
+// A large point area is asked for in huge pages: filling it then costs a page fault per 2 MB
+// instead of per 4 kB, which is most of what loading a large track costs beyond decoding.
+void AdviseLargeArea(void* area, size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    if (bytes < 2 * kHuge) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(area) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(area) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // Closes a file descriptor when it leaves scope.
@@ -337,11 +353,29 @@ namespace {
 void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layout& layout) {
     count = section.Available(count, layout.pointSize);
     if (!PLORIX_ALLOCATES("pTrackHeader[t].pTrackData", h.pTrackData.reserve(count))) return;
-    section.ForEachRecord(count, layout.pointSize, [&](le::Reader& r) {
-        h.pTrackData.push_back(ReadPoint(r, layout));
-        return true;
-    });
+    AdviseLargeArea(h.pTrackData.data(), count * sizeof(TrackData));
+    // The leg index grows with the points; should it fail to, the section ends here.
+    h.legIndex.Clear();
+    const bool indexed = PLORIX_ALLOCATES(
+        "pTrackHeader[t].legIndex",
+        section.ForEachRecord(count, layout.pointSize, [&](std::span<const uint8_t> record) {
+            const int i = static_cast<int>(h.pTrackData.size());
+            h.legIndex.Appended(i, FieldAt<int16_t>(record.data(), 20));
+            ReadPoint(record.data(), layout, h.pTrackData.emplace_back());  // reserved already
+            return true;
+        }));
     h.dataCount = static_cast<int32_t>(h.pTrackData.size());
+    if (!indexed) h.legIndex.Clear();
+}
+
+// A leg count read from a file is taken only as far as the points can carry it: no leg above
+// the highest one a point holds (16-bit numbers at most), so a damaged count never makes a walk
+// over the legs longer than the track. A track without points keeps its count, within 16 bits.
+void BoundLegCount(TrackHeader& h) {
+    if (h.segmentCount <= 0) return;
+    const int carried =
+        h.pTrackData.empty() ? TrackLegIndex::kLastLeg : std::max(1, h.legIndex.Highest());
+    h.segmentCount = std::min(h.segmentCount, carried);
 }
 
 }  // namespace
@@ -356,6 +390,7 @@ void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
             le::Reader r = section.Take(4);
             h.segmentCount = r.I32();
             ReadPoints(section, h, count, layout);
+            BoundLegCount(h);
             CalcTrackDistance(trackCount - 1, 0);
         }
     } else {
@@ -372,8 +407,12 @@ void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
             std::memcpy(h.name, name, sizeof name);
             h.segmentCount = segmentCount;
             // A negative count leaves no way to find the next track.
-            if (dataCount < 0) break;
+            if (dataCount < 0) {
+                BoundLegCount(h);
+                break;
+            }
             ReadPoints(section, h, static_cast<size_t>(dataCount), layout);
+            BoundLegCount(h);
             // Version 6 stores the length of each step; the object keeps the running sum.
             auto& points = h.pTrackData;
             if (version == 6)
@@ -387,6 +426,7 @@ void PlorixFile::ReadTrackSection(NativeSection& section, int32_t version) {
         if (h.segmentCount != 0) continue;
         h.segmentCount = 1;
         for (TrackData& p : h.pTrackData) p.segment = 1;
+        RebuildLegIndex(h);
     }
 }
 
@@ -397,13 +437,15 @@ void PlorixFile::ReadWaypointSection(NativeSection& section, int32_t version) {
     const int first = AddWaypoint(static_cast<int>(n));
     if (first < 0) return;
     int i = first;
-    const size_t done = section.ForEachRecord(n, layout.waypointSize, [&](le::Reader& r) {
-        const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
-        // Version 4 waypoints do not take their comment; older ones have none.
-        const char* comment = layout.waypointSize >= 116 ? w.comment : "";
-        SetWaypoint(i++, w.ID, comment, w.lat, w.lon, w.alt, w.rad, w.dst, w.smbl, w.dspl);
-        return true;
-    });
+    const size_t done =
+        section.ForEachRecord(n, layout.waypointSize, [&](std::span<const uint8_t> record) {
+            le::Reader r(record);
+            const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
+            // Version 4 waypoints do not take their comment; older ones have none.
+            const char* comment = layout.waypointSize >= 116 ? w.comment : "";
+            SetWaypoint(i++, w.ID, comment, w.lat, w.lon, w.alt, w.rad, w.dst, w.smbl, w.dspl);
+            return true;
+        });
     // Records that could not be read after all (the file shrank) are not kept as zeros.
     if (done < n) {
         pWaypointData.resize(static_cast<size_t>(first) + done);
@@ -415,7 +457,8 @@ void PlorixFile::ReadRouteSection(NativeSection& section, int32_t version) {
     const Layout layout = LayoutOf(version);
     std::vector<int32_t> waypointCounts;
     const int firstRoute = routeCount;
-    section.ForEachRecord(section.Count(), kRouteHeaderSize, [&](le::Reader& r) {
+    section.ForEachRecord(section.Count(), kRouteHeaderSize, [&](std::span<const uint8_t> record) {
+        le::Reader r(record);
         char name[65] = {};
         const int32_t count = r.I32();
         r.Text(name, sizeof name, 64);
@@ -428,13 +471,15 @@ void PlorixFile::ReadRouteSection(NativeSection& section, int32_t version) {
     for (size_t k = 0; k < waypointCounts.size(); ++k) {
         const int route = firstRoute + static_cast<int>(k);
         const size_t wanted = waypointCounts[k] > 0 ? static_cast<size_t>(waypointCounts[k]) : 0;
-        const size_t done = section.ForEachRecord(wanted, layout.waypointSize, [&](le::Reader& r) {
-            const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
-            // Route waypoints of version 4 do carry their comment; `rad` is never taken.
-            const char* comment = layout.waypointSize >= 76 ? w.comment : "";
-            return InsertRouteWaypoint(route, 99999, w.ID, comment, w.lat, w.lon, w.alt, w.dst,
-                                       w.smbl, w.dspl) == 1;
-        });
+        const size_t done = section.ForEachRecord(
+            wanted, layout.waypointSize, [&](std::span<const uint8_t> record) {
+                le::Reader r(record);
+                const WaypointRecord w = ReadWaypointRecord(r, layout.waypointSize);
+                // Route waypoints of version 4 do carry their comment; `rad` is never taken.
+                const char* comment = layout.waypointSize >= 76 ? w.comment : "";
+                return InsertRouteWaypoint(route, 99999, w.ID, comment, w.lat, w.lon, w.alt, w.dst,
+                                           w.smbl, w.dspl) == 1;
+            });
         if (done < wanted) return;  // the bytes end inside this route's waypoints
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "CommonLib/ByteRoutines.h"
 #include "CommonLib/PlorixFile.h"
 
 namespace plorix_text {
@@ -13,7 +14,7 @@ template <size_t N>
 void SetField(char (&field)[N], const char* text) {
     if (!text) return;
     std::memset(field, 0, N);
-    PlorixFile::CopyTextN(field, text, static_cast<int>(N - 1));
+    CopyTextN(field, text, static_cast<int>(N - 1));
 }
 
 // Getter rule: len bytes of buf zeroed, then at most len - 2 bytes of the field, never past

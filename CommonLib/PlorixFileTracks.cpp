@@ -87,6 +87,7 @@ int PlorixFile::SetTrackDataCount(int t, int n) {
         return 0;
     h->pTrackData.swap(fresh);
     SyncDataCount(*h);
+    h->legIndex.Clear();  // every point has leg 0 until the caller sets it
     h->segmentCount = 1;
     return 1;
 }
@@ -97,6 +98,12 @@ int PlorixFile::AddTrackData(int t, const TrackData& point) {
     if (!PLORIX_CHECK(Fits(h->pTrackData.size(), 1))) return 0;
     if (!PLORIX_ALLOCATES("pTrackHeader[t].pTrackData", h->pTrackData.push_back(point))) return 0;
     SyncDataCount(*h);
+    if (!PLORIX_ALLOCATES("pTrackHeader[t].legIndex",
+                          h->legIndex.Appended(h->dataCount - 1, point.segment))) {
+        h->pTrackData.pop_back();
+        SyncDataCount(*h);
+        return 0;
+    }
     return 1;
 }
 
@@ -105,6 +112,7 @@ int PlorixFile::TruncateTrackDataCount(int t, int n) {
     if (!h || n < 0 || static_cast<size_t>(n) > h->pTrackData.size()) return 0;
     h->pTrackData.resize(static_cast<size_t>(n));
     SyncDataCount(*h);
+    RebuildLegIndex(*h);
     return 1;
 }
 
@@ -120,27 +128,39 @@ int PlorixFile::GetTrackSegmentCount(int t) const {
     return h ? h->segmentCount : 0;
 }
 
-int PlorixFile::GetTrackSegmentDataCount(int t, int s) const {
+bool PlorixFile::FindLeg(int t, int s, TrackLeg* leg) const {
     const TrackHeader* h = Track(t);
-    if (!h || s < 1 || s > h->segmentCount) return 0;
-    int count = 0;
-    for (const TrackData& p : h->pTrackData) count += p.segment == s;
-    return count;
+    return h && s >= 1 && s <= h->segmentCount && h->legIndex.Find(s, leg);
+}
+
+void PlorixFile::RebuildLegIndex(TrackHeader& h) {
+    if (!PLORIX_ALLOCATES("pTrackHeader[t].legIndex", h.legIndex.Rebuild(h.pTrackData)))
+        h.legIndex.Clear();
+}
+
+int PlorixFile::GetTrackSegmentDataCount(int t, int s) const {
+    TrackLeg leg;
+    return FindLeg(t, s, &leg) ? leg.count : 0;
 }
 
 int PlorixFile::GetTrackSegmentRange(int t, int s, int* first, int* last) const {
     if (!PLORIX_CHECK(first && last)) return 0;
     *first = -1;
     *last = -1;
+    TrackLeg leg;
+    if (!FindLeg(t, s, &leg)) return 0;
+    *first = leg.first;
+    *last = leg.last;
+    return 1;
+}
+
+TrackLegs PlorixFile::GetTrackLegs(int t) const {
     const TrackHeader* h = Track(t);
-    if (!h || s < 1 || s > h->segmentCount) return 0;
-    const int n = static_cast<int>(h->pTrackData.size());
-    for (int i = 0; i < n; ++i) {
-        if (h->pTrackData[static_cast<size_t>(i)].segment != s) continue;
-        if (*first < 0) *first = i;
-        *last = i;
-    }
-    return *first >= 0 ? 1 : 0;
+    if (!h) return {};
+    TrackLegs legs;
+    if (!PLORIX_ALLOCATES("legs", legs = TrackLegs(h->pTrackData, h->legIndex, h->segmentCount)))
+        return {};
+    return legs;
 }
 
 int PlorixFile::JoinTrackSegment(int t, int s) {
@@ -152,6 +172,7 @@ int PlorixFile::JoinTrackSegment(int t, int s) {
     if (i == points.size()) return 1;  // nothing beyond leg s
     for (; i < points.size(); ++i) --points[i].segment;
     --h->segmentCount;
+    RebuildLegIndex(*h);
     return 1;
 }
 
@@ -171,13 +192,21 @@ int PlorixFile::DeleteTrackSegment(int t, int s) {
     points.resize(kept);
     SyncDataCount(*h);
     --h->segmentCount;
+    RebuildLegIndex(*h);
     return 1;
 }
 
 int PlorixFile::SetTrackPosition(int t, int i, short segment, double lat, double lon, double alt) {
     TrackData* p = Point(t, i);
     if (!p) return 0;
+    const int from = p->segment;
     p->segment = segment == 0 ? 1 : segment;
+    if (p->segment != from) {
+        TrackHeader& h = *Track(t);
+        if (!PLORIX_ALLOCATES("pTrackHeader[t].legIndex",
+                              h.legIndex.Changed(h.pTrackData, i, from)))
+            RebuildLegIndex(h);
+    }
     p->lat = lat;
     p->lon = lon;
     p->alt = static_cast<float>(alt);
@@ -236,8 +265,9 @@ int PlorixFile::FindMovingRange(int t, int s, double speedKmh, int* first, int* 
     if (!PLORIX_CHECK(first && last)) return 0;
     *first = -1;
     *last = -1;
-    int a = -1, b = -1;
-    if (!GetTrackSegmentRange(t, s, &a, &b)) return 0;
+    TrackLeg leg;
+    if (!FindLeg(t, s, &leg)) return 0;
+    const int a = leg.first, b = leg.last;
     // Four consecutive steps (the counter must exceed 3) at or above the speed start the
     // moving part; four consecutive slower steps end it.
     int run = 0;

@@ -94,10 +94,9 @@ std::string AngleField(double value, int degreeDigits, double maxDegrees, char p
 template <typename Point, typename LegEnd>
 void ForEachExportedPoint(const PlorixFile& data, Point point, LegEnd legEnd) {
     for (int t = 0; t < data.trackCount; ++t) {
-        for (int s = 1; s <= data.GetTrackSegmentCount(t); ++s) {
-            int first = -1, last = -1;
-            if (!data.GetTrackSegmentRange(t, s, &first, &last)) continue;
-            for (int i = first; i <= last; ++i) point(t, i);
+        const TrackLegs legs = data.GetTrackLegs(t);
+        for (const TrackLeg& leg : legs) {
+            for (int i : legs.Points(leg)) point(t, i);
             legEnd();
         }
     }

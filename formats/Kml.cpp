@@ -232,10 +232,9 @@ int PlorixFile::ExportKml(const char* path, int kind) {
         for (int t = 0; t < trackCount; ++t) {
             const std::string name = numtext::Format("track:%d", t);
             KML::BeginPlacemark(file, name.c_str(), absolute, KML::LineColour(t), kTrackWidth);
-            for (int s = 1; s <= GetTrackSegmentCount(t); ++s) {
-                int first = -1, last = -1;
-                if (!GetTrackSegmentRange(t, s, &first, &last)) continue;
-                for (int i = first; i <= last; ++i) {
+            const TrackLegs legs = GetTrackLegs(t);
+            for (const TrackLeg& leg : legs) {
+                for (int i : legs.Points(leg)) {
                     GetTrackPosition(t, i, &latitude, &longitude, &altitude);
                     complete =
                         KML::WriteCoordinate(file, latitude, longitude, altitude) && complete;

@@ -12,7 +12,6 @@
 #include "CommonLib/PlorixFile.h"
 #include "formats/ExportKit.h"
 #include "formats/ImportKit.h"
-#include "formats/TrackLegs.h"
 #include "platform/CodePage.h"
 #include "platform/FileOutput.h"
 
@@ -197,24 +196,25 @@ class ScriptWriter {
         Line("");
     }
 
-    void Track(int gid, const TrackHeader& track) {
+    void Track(int gid, const TrackHeader& track, const TrackLegs& legs) {
         constexpr size_t kPartPoints = 1500;
         const std::string name =
             MapServer::Escape(std::string_view(track.name, strnlen(track.name, sizeof track.name)));
-        for (const TrackLeg& leg : LegsOf(track)) {
-            const size_t total = leg.points.size();
+        for (const TrackLeg& leg : legs) {
+            const size_t total = legs.Points(leg).size();
             if (total < 2) continue;
             auto label = [&](size_t count) {
                 return numtext::Format("-%s:%d-(%zu)", name.c_str(), leg.number, count);
             };
             OpenTrackLine(gid);
-            size_t inPart = 0, part = 1;
-            for (size_t k = 0; k < total; ++k) {
-                const TrackData* p = leg.points[k];
+            size_t inPart = 0, part = 1, k = 0;
+            for (int i : legs.Points(leg)) {
+                const TrackData* p = &track.pTrackData[static_cast<size_t>(i)];
+                ++k;
                 Coordinate(p->lat, p->lon);
                 // A long leg goes on in a new statement that starts with the point it ended
                 // with; parts after the first count from that repeated point.
-                if (++inPart == kPartPoints && k + 1 < total) {
+                if (++inPart == kPartPoints && k < total) {
                     CloseLine(label(kPartPoints * part++));
                     OpenTrackLine(gid);
                     Coordinate(p->lat, p->lon);
@@ -382,7 +382,7 @@ int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool 
     if (tracks) {
         for (size_t i = 0; i < pTrackHeader.size(); ++i) {
             w.Group(static_cast<int>(i));
-            w.Track(static_cast<int>(i), pTrackHeader[i]);
+            w.Track(static_cast<int>(i), pTrackHeader[i], GetTrackLegs(static_cast<int>(i)));
         }
     }
     if (waypoints) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "CommonLib/ByteRoutines.h"
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "formats/DateText.h"
@@ -68,8 +69,8 @@ PCX5::PCX5() = default;
 void PCX5::SetDatum(int index, const char* name, const char* secondName, double da, double df,
                     double dx, double dy, double dz) {
     datumIndex = index;
-    PlorixFile::CopyTextN(datumName, name ? name : "", sizeof datumName);
-    PlorixFile::CopyTextN(secondDatumName, secondName ? secondName : "", sizeof secondDatumName);
+    CopyTextN(datumName, name ? name : "", sizeof datumName);
+    CopyTextN(secondDatumName, secondName ? secondName : "", sizeof secondDatumName);
     DA = da;
     DF = df;
     DX = dx;
@@ -171,12 +172,11 @@ int PlorixFile::ExportPcx5(const char* path, int kind, int datumIndex, const cha
     };
     if (kind == 1) {
         for (int t = 0; t < trackCount; ++t) {
-            for (int s = 1; s <= GetTrackSegmentCount(t); ++s) {
-                int first = -1, last = -1;
-                if (!GetTrackSegmentRange(t, s, &first, &last)) continue;
+            const TrackLegs legs = GetTrackLegs(t);
+            for (const TrackLeg& leg : legs) {
                 out.Line("");
                 out.Line(PCX5::TrackHeader());
-                for (int i = first; i <= last; ++i) {
+                for (int i : legs.Points(leg)) {
                     double lat = 0, lon = 0, alt = 0;
                     GetTrackPosition(t, i, &lat, &lon, &alt);
                     line(PCX5::TrackPoint(lat, lon, alt, GetTrackTime(t, i)));

@@ -380,10 +380,9 @@ int PlorixFile::ExportPot(const char* path, int kind, const char* datumName,
     if (kind == POT::kTrackPoint) {
         int32_t leg = 1;
         for (int t = 0; t < trackCount; ++t) {
-            for (int s = 1; s <= GetTrackSegmentCount(t); ++s) {
-                int first = -1, last = -1;
-                if (!GetTrackSegmentRange(t, s, &first, &last)) continue;
-                for (int i = first; i <= last; ++i) {
+            const TrackLegs legs = GetTrackLegs(t);
+            for (const TrackLeg& trackLeg : legs) {
+                for (int i : legs.Points(trackLeg)) {
                     double lat = 0, lon = 0, alt = 0;
                     GetTrackPosition(t, i, &lat, &lon, &alt);
                     line(

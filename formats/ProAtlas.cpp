@@ -12,7 +12,6 @@
 #include "formats/ExportKit.h"
 #include "formats/ImportKit.h"
 #include "formats/LineImport.h"
-#include "formats/TrackLegs.h"
 #include "platform/FileOutput.h"
 
 namespace {
@@ -119,9 +118,11 @@ int PlorixFile::ExportProAtlas(const char* path, int kind) {
     fileio::TextFileWriter out;
     if (kind == 1) {
         int64_t written = 0;
-        for (const TrackHeader& track : pTrackHeader) {
-            for (const TrackLeg& leg : LegsOf(track)) {
-                for (const TrackData* p : leg.points) {
+        for (int k = 0; k < trackCount; ++k) {
+            const TrackLegs legs = GetTrackLegs(k);
+            for (const TrackLeg& leg : legs) {
+                for (int i : legs.Points(leg)) {
+                    const TrackData* p = Point(k, i);
                     if (!exportkit::IsPosition(p->lat, p->lon)) return 0;
                     const int64_t t = p->time > 0 ? int64_t{p->time} + kGarminEpoch - timeZone
                                                   : kNoTimeBase + written;

@@ -11,7 +11,6 @@
 #include "formats/ExportKit.h"
 #include "formats/ImportKit.h"
 #include "formats/LineImport.h"
-#include "formats/TrackLegs.h"
 #include "formats/Utm.h"
 #include "platform/FileOutput.h"
 
@@ -141,9 +140,11 @@ int PlorixFile::ExportText(const char* path, int kind, int coordinateFormat) {
     if (!path) return 0;
     fileio::TextFileWriter out;
     if (kind == 1) {
-        for (const TrackHeader& track : pTrackHeader) {
-            for (const TrackLeg& leg : LegsOf(track)) {
-                for (const TrackData* p : leg.points) {
+        for (int t = 0; t < trackCount; ++t) {
+            const TrackLegs legs = GetTrackLegs(t);
+            for (const TrackLeg& leg : legs) {
+                for (int i : legs.Points(leg)) {
+                    const TrackData* p = Point(t, i);
                     if (!exportkit::IsPosition(p->lat, p->lon) || !std::isfinite(p->alt)) return 0;
                     const long long local = int64_t{p->time} + kGarminEpoch - timeZone;
                     out.Line(numtext::Format("%10.6f,%10.6f,%7.2f,%d,%lld", p->lat, p->lon,

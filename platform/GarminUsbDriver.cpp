@@ -10,8 +10,6 @@ namespace garminusb {
 
 namespace {
 
-constexpr uint32_t kInvalidHandle = 6;
-
 uint32_t ErrorCode(int rc) {
     switch (rc) {
         case LIBUSB_ERROR_ACCESS:
@@ -78,7 +76,7 @@ std::optional<ReceiverInterface> FindInterface(const libusb_config_descriptor& c
 }
 
 class LibusbDriver final : public Driver {
-public:
+  public:
     ~LibusbDriver() override { Close(); }
 
     bool Open() override {
@@ -141,8 +139,8 @@ public:
         if (!handle_) return NotOpen<size_t>();
         int length = static_cast<int>(std::min(piece.size(), kInterruptPieceSize));
         int got = 0;
-        int rc = libusb_interrupt_transfer(handle_, iface_.interruptIn, piece.data(), length,
-                                           &got, TimeoutMs(timeout));
+        int rc = libusb_interrupt_transfer(handle_, iface_.interruptIn, piece.data(), length, &got,
+                                           TimeoutMs(timeout));
         return Transferred(rc, got);
     }
 
@@ -166,7 +164,7 @@ public:
         return Transferred(rc, sent);
     }
 
-private:
+  private:
     // The first device of Garmin's vendor id with the receiver's interface, referenced.
     libusb_device* FindReceiver() {
         libusb_device** list = nullptr;
@@ -198,7 +196,7 @@ private:
 
     template <typename T>
     static std::optional<T> NotOpen() {
-        lasterror::Set(kInvalidHandle);
+        lasterror::Set(lasterror::kInvalidHandle);
         return std::nullopt;
     }
 
@@ -219,6 +217,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Driver> CreateLibusbDriver() { return std::make_unique<LibusbDriver>(); }
+std::unique_ptr<Driver> CreateLibusbDriver() {
+    return std::make_unique<LibusbDriver>();
+}
 
 }  // namespace garminusb

@@ -10,8 +10,12 @@ namespace lasterror {
 constexpr uint32_t kSuccess = 0;
 constexpr uint32_t kFileNotFound = 2;
 constexpr uint32_t kAccessDenied = 5;  // the map program shows "Can't open port" for this one
+constexpr uint32_t kInvalidHandle = 6;
+constexpr uint32_t kInvalidData = 13;
 constexpr uint32_t kGenFailure = 31;
+constexpr uint32_t kInvalidParameter = 87;
 constexpr uint32_t kSemTimeout = 121;
+constexpr uint32_t kMoreData = 234;
 constexpr uint32_t kNoMoreItems = 259;
 constexpr uint32_t kDeviceNotConnected = 1167;
 

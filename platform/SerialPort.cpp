@@ -17,8 +17,6 @@ namespace serial {
 
 namespace {
 
-constexpr uint32_t kInvalidParameter = 87;
-
 using Clock = std::chrono::steady_clock;
 
 bool Fail(uint32_t code) {
@@ -146,7 +144,7 @@ bool ApplyDcb(const Dcb& dcb, termios& tio) {
             tio.c_cflag |= CS8;
             break;
         default:
-            return Fail(kInvalidParameter);
+            return Fail(lasterror::kInvalidParameter);
     }
     switch (dcb.Parity) {
         case 0:
@@ -164,7 +162,7 @@ bool ApplyDcb(const Dcb& dcb, termios& tio) {
             tio.c_cflag |= PARENB | CMSPAR;
             break;
         default:
-            return Fail(kInvalidParameter);
+            return Fail(lasterror::kInvalidParameter);
     }
     switch (dcb.StopBits) {
         case 0:
@@ -173,7 +171,7 @@ bool ApplyDcb(const Dcb& dcb, termios& tio) {
             tio.c_cflag |= CSTOPB;
             break;
         default:
-            return Fail(kInvalidParameter);  // one and a half stop bits
+            return Fail(lasterror::kInvalidParameter);  // one and a half stop bits
     }
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
@@ -186,7 +184,7 @@ bool SerialPort::SetCommState(const Dcb& dcb) {
     if (tcgetattr(fd_, &tio) != 0) return FailErrno();
     if (!ApplyDcb(dcb, tio)) return false;
     if (tcsetattr(fd_, TCSANOW, &tio) != 0) return FailErrno();
-    if (dcb.BaudRate == 0) return Fail(kInvalidParameter);
+    if (dcb.BaudRate == 0) return Fail(lasterror::kInvalidParameter);
     if (!SetLineSpeed(fd_, dcb.BaudRate)) return FailErrno();
     return true;
 }

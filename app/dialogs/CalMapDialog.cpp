@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +13,7 @@
 
 #include "CommonLib/AngleUnit.h"
 #include "CommonLib/PlorixFile.h"
+#include "app/editors/SelWaypoint.h"
 #include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/ui/Language.h"
@@ -63,23 +63,9 @@ double AngleOf(const QLineEdit* edit) {
     return AngleUnit(text.c_str(), 0).GetValue();
 }
 
-// Until the route editor's waypoint picker stands, the IDs in a plain list.
-int PickFromList(QWidget* parent, const PlorixFile& data) {
-    QStringList ids;
-    for (int i = 0; i < data.waypointCount; ++i) {
-        char id[32];
-        data.GetWaypointID(i, id, sizeof id);
-        ids << SjisToQString(id);
-    }
-    if (ids.isEmpty()) return -1;
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, "Waypoint", "ID", ids, 0, false, &ok);
-    return ok ? static_cast<int>(ids.indexOf(chosen)) : -1;
-}
-
 }  // namespace
 
-TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(PickFromList) {
+TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(TfrmSelWaypoint::Pick) {
     setObjectName("frmCalMap");
     setWindowTitle("Cal Map");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |

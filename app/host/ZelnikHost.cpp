@@ -4,7 +4,7 @@
 #include <new>
 
 #include "CommonLib/NumberText.h"
-#include "control/ZelnikIds.h"
+#include "control/com/ZelnikIds.h"
 #include "platform/ComServer.h"
 #include "platform/DebugOutput.h"
 #include "platform/RefCounted.h"

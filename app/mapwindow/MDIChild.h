@@ -12,9 +12,14 @@
 // Everything here runs on the UI thread; other threads post to it (see the frame).
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+
+#include "app/ui/FileDialog.h"
 
 class QAction;
 class QLabel;
@@ -25,6 +30,7 @@ class Map;
 class MapImageView;
 class PlorixFile;
 class VXTPositionMark;
+struct TransferResult;
 
 class TMDIChild : public QWidget {
     Q_OBJECT
@@ -50,7 +56,9 @@ class TMDIChild : public QWidget {
     QLabel* stAltMin = nullptr;
     QLabel* stAltitude = nullptr;
 
-    // Menus: File is group 0 (replaces the frame's File), Edit, View and GPS are group 1.
+    // Menus: File is group 0 (replaces the frame's File), Edit, View and GPS are group 1; each
+    // menu carries its group as the property "GroupIndex" as well. Items with a check mark do
+    // not toggle it themselves: their handler sets it, as each command says.
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuView = nullptr;
@@ -88,14 +96,27 @@ class TMDIChild : public QWidget {
     QAction* mnuGPSNMEANavigation = nullptr;
 
     // ---- Window life (MDIChild.cpp) ----
-    // Answers whether the window may close now; asks "Discard changing?" when modified.
+    // Answers whether the window may close now: never while busy (without asking), else asks
+    // "Discard changing?" when modified. The frame asks every window before the program closes.
     bool FormCloseQuery();
+    // The window is about to be destroyed: the last one disables the frame's data buttons.
+    void FormClose();
+    void FormPaint();
     void FormResize();
     void FormActivate();
     void MainMenu1Change();
     void RecreatePositionMark();
     void LayoutAltitudeBar();
+    // The frame's CreateMapWindow: a name beginning with "NONAME" sizes the picture to the
+    // client area and opens FMap without a map; any other name is a map file that FMap loads,
+    // and the picture takes the map's size. The answer of the load.
+    bool OpenMapView(const QString& name);
 
+  private:
+    void BuildMenus();
+    void SubWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
+
+  public:
     // ---- Drawing (MDIChildDraw.cpp) ----
     void RedrawMap();
     void DrawGrid();
@@ -108,8 +129,25 @@ class TMDIChild : public QWidget {
     bool ShowPosition(double latitude, double longitude, double altitude, int16_t heading);
     void HidePosition();
     void ScrollIntoView(int x, int y);
+    // Measures the visible extent; the frame's status panels show it only while this window is
+    // the current one (activation shows it again).
     void ShowMapExtent();
+    // What ShowMapExtent measured last: "H=12.35km" and "V=3.20km".
+    QString ExtentTextH;
+    QString ExtentTextV;
+    // "H=12.35km" from axis 'H' and 12.345: kilometres with two decimals, halves rounded up.
+    static QString FormatExtent(char axis, double km);
 
+  private:
+    // Where ShowPosition last put the mark, so that a redraw puts it back on the new picture.
+    bool markShown_ = false;
+    double markLat_ = 0;
+    double markLon_ = 0;
+    int16_t markHeading_ = 0;
+    void RedrawPositionMark();
+    void ShowChangedMarkArea();
+
+  public:
     // ---- File commands (MDIChildFile.cpp) ----
     void mnuOpenClick();
     void mnuSaveAsClick();
@@ -117,13 +155,25 @@ class TMDIChild : public QWidget {
     void mnuImportTrackClick(QAction* sender);
     void mnuExportTrackClick(QAction* sender);
     void mnuCreateRouteClick();
+    // Fits the view to the data's extent when no map file is open; a map keeps its own view.
+    void FitViewToData();
+    // The open dialog (Open and every import) and the save dialog (Save As and every export);
+    // each keeps the file name and type chosen last.
+    FileDialog OpenDialog1{FileDialogMode::Open};
+    FileDialog SaveDialog1{FileDialogMode::Save};
+    // Create Route's route picker: the index chosen (-1 for none), or nothing when cancelled.
+    // The default lists the data's route names; tests answer it themselves.
+    using RoutePicker = std::function<std::optional<int>(QWidget* owner, const PlorixFile& data)>;
+    static std::optional<int> ShowRouteList(QWidget* owner, const PlorixFile& data);
+    RoutePicker PickRoute = ShowRouteList;
 
     // ---- GPS (MDIChildGps.cpp) ----
     void mnuGPSDownloadClick();
     void mnuGPSUploadClick();
-    // Run on the UI thread (the frame posts them there).
-    void DownloadFinished(bool success);
-    void UploadFinished(bool success);
+    // Run on the UI thread (the frame posts them there). `success`: the receiver was
+    // identified and its model taken; `result` holds each kind's answer.
+    void DownloadFinished(bool success, const TransferResult& result);
+    void UploadFinished(bool success, const TransferResult& result);
 
     // ---- View and edit commands, mouse (MDIChildCommands.cpp) ----
     void MapImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -150,6 +200,7 @@ class TMDIChild : public QWidget {
     void mnuFilePrintClick();
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

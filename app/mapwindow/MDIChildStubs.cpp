@@ -7,65 +7,14 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mark/VXTPositionMark.h"
 
-// ---- Window life ----
-TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
-    FData = std::make_unique<PlorixFile>();
-    FMap = std::make_unique<Map>(282, 161);
-}
-TMDIChild::~TMDIChild() = default;
-bool TMDIChild::FormCloseQuery() {
-    return !FBusy;
-}
-void TMDIChild::FormResize() {}
-void TMDIChild::FormActivate() {}
-void TMDIChild::MainMenu1Change() {}
-void TMDIChild::RecreatePositionMark() {}
-void TMDIChild::LayoutAltitudeBar() {}
-void TMDIChild::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
-        event->accept();
-    else
-        event->ignore();
-}
-void TMDIChild::resizeEvent(QResizeEvent*) {}
-void TMDIChild::paintEvent(QPaintEvent*) {}
-
-// ---- Drawing ----
-void TMDIChild::RedrawMap() {}
-void TMDIChild::DrawGrid() {}
-void TMDIChild::DrawTracks() {}
-void TMDIChild::DrawWaypoints() {}
-void TMDIChild::DrawRoutes() {}
-void TMDIChild::DrawAltitudeOverlay() {}
-bool TMDIChild::ProfileToPixel(double, double, int& x, int& y) const {
-    x = y = 0;
-    return true;
-}
-bool TMDIChild::TraceStep(int) {
-    return false;
-}
-bool TMDIChild::ShowPosition(double, double, double, int16_t) {
-    return false;
-}
-void TMDIChild::HidePosition() {}
-void TMDIChild::ScrollIntoView(int, int) {}
-void TMDIChild::ShowMapExtent() {}
-
-// ---- File commands ----
-void TMDIChild::mnuOpenClick() {}
-void TMDIChild::mnuSaveAsClick() {}
-void TMDIChild::mnuFileNewItemClick() {}
-void TMDIChild::mnuImportTrackClick(QAction*) {}
-void TMDIChild::mnuExportTrackClick(QAction*) {}
-void TMDIChild::mnuCreateRouteClick() {}
 
 // ---- GPS ----
 void TMDIChild::mnuGPSDownloadClick() {}
 void TMDIChild::mnuGPSUploadClick() {}
-void TMDIChild::DownloadFinished(bool) {
+void TMDIChild::DownloadFinished(bool, const TransferResult&) {
     FBusy = false;
 }
-void TMDIChild::UploadFinished(bool) {
+void TMDIChild::UploadFinished(bool, const TransferResult&) {
     FBusy = false;
 }
 
@@ -92,3 +41,8 @@ void TMDIChild::mnuGPSNMEANavigationClick() {}
 
 // ---- Printing ----
 void TMDIChild::mnuFilePrintClick() {}
+
+// ---- Opened by the frame ----
+bool TMDIChild::OpenMapView(const QString&) {
+    return false;
+}

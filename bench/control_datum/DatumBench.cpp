@@ -1,8 +1,8 @@
 // Datum shifts, distances and store appends at the sizes a download brings (10,000 points).
 #include <benchmark/benchmark.h>
 
-#include "control/MapDatum.h"
-#include "control/ZubData.h"
+#include "control/datum/MapDatum.h"
+#include "control/store/ZubData.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // time is the exchange itself, with no fixed sleep in it.
 #include <benchmark/benchmark.h>
 
-#include "control/ZubData.h"
+#include "control/store/ZubData.h"
 #include "tests/support/GarminSim.h"
 
 static void BM_IdentifyOverPty(benchmark::State& state) {

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "control/ZubData.h"
+#include "control/store/ZubData.h"
 #include "tests/support/GarminSim.h"
 #include "tests/support/SimSpeed.h"
 #include "tests/support/SimTracks.h"

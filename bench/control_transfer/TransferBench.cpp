@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "control/RouteRecord.h"
-#include "control/RouteTransfer.h"
-#include "control/WaypointRecord.h"
-#include "control/WaypointTransfer.h"
-#include "control/ZubData.h"
+#include "control/garmin/RouteRecord.h"
+#include "control/garmin/RouteTransfer.h"
+#include "control/garmin/WaypointRecord.h"
+#include "control/garmin/WaypointTransfer.h"
+#include "control/store/ZubData.h"
 #include "tests/support/ScriptedLink.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Growth and native-file speed of the data object, against plain reads and writes of the same
-// bytes. Goals: save and load at least a fifth of the plain speed; appending 1,000,000 points
-// at most 12 times the time of 100,000.
+// bytes. Goals: save at least a fifth of the plain speed, load at most 3 times one plain read;
+// appending 1,000,000 points at most 12 times the time of 100,000.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileOutput.h"
 #include "CommonLib/PlorixFile.h"
+#include "platform/FileOutput.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/ZelnikCtrl.h"
-#include "control/ZelnikIds.h"
+#include "control/com/ZelnikCtrl.h"
+#include "control/com/ZelnikIds.h"
 #include "platform/Registry.h"
 
 using namespace com;

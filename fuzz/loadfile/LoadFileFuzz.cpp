@@ -14,10 +14,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.GetDataRange(&w, &n, &e, &s, &hi, &lo);
     for (int t = 0; t < f.trackCount; ++t) {
         const int points = f.GetTrackDataCount(t);
-        for (int leg = 1; leg <= f.GetTrackSegmentCount(t) && leg <= 64; ++leg) {
+        // Every leg: a loaded leg count is bound by what the points carry, so this walk is as
+        // long as the track, and the legs handed out in one pass agree with each look-up.
+        int walked = 0;
+        for (int leg = 1; leg <= f.GetTrackSegmentCount(t); ++leg) {
             int first, last;
             f.FindMovingRange(t, leg, 10.0, &first, &last);
+            walked += f.GetTrackSegmentDataCount(t, leg);
         }
+        int handed = 0;
+        const TrackLegs legs = f.GetTrackLegs(t);
+        for (const TrackLeg& leg : legs) {
+            int first, last;
+            if (!f.GetTrackSegmentRange(t, leg.number, &first, &last) || first != leg.first ||
+                last != leg.last || legs.Points(leg).size() != static_cast<size_t>(leg.count))
+                __builtin_trap();
+            for (int i : legs.Points(leg))
+                if (i < first || i > last) __builtin_trap();
+            handed += leg.count;
+        }
+        if (walked != handed || handed > points) __builtin_trap();
         f.GetTrackElapsedTime(t, 0, points);
         f.GetTrackDistance(t, 0, points - 1);
         for (int i = 0; i < points; ++i) f.GetTrackTime(t, i);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "control/NmeaReceiver.h"
+#include "control/nmea/NmeaReceiver.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "control/GarminPacket.h"
-#include "control/TrackTransfer.h"
-#include "control/ZubData.h"
+#include "control/garmin/TrackTransfer.h"
+#include "control/link/GarminPacket.h"
+#include "control/store/ZubData.h"
 #include "tests/support/ScriptedLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "control/RouteTransfer.h"
-#include "control/WaypointTransfer.h"
-#include "control/ZubData.h"
+#include "control/garmin/RouteTransfer.h"
+#include "control/garmin/WaypointTransfer.h"
+#include "control/store/ZubData.h"
 #include "tests/support/ScriptedLink.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "control/UsbDeviceLink.h"
+#include "control/link/UsbDeviceLink.h"
 #include "platform/LastError.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/dialogs/AboutBox.h"
 #include "app/host/ZelnikHost.h"
-#include "control/ZelnikCtrl.h"
+#include "control/com/ZelnikCtrl.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"

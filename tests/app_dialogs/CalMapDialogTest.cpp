@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/ui/SjisText.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 
@@ -136,4 +138,23 @@ TEST_F(CalMapDialogTest, CaptionsFollowTheLanguage) {
         fresh.resize(fresh.sizeHint());
         SaveScreenshot(&fresh, QStringLiteral("frmCalMap-%1").arg(language));
     }
+}
+
+TEST_F(CalMapDialogTest, TheWaypointListIsTheWaypointPicker) {
+    ASSERT_EQ(window.FData->AddWaypoint(2), 0);
+    window.FData->SetWaypoint(0, "TOKYO", "", 35.6895, 139.6917, 0, 0, 0, 18, 3);
+    window.FData->SetWaypoint(1, "OSAKA", "", 34.6937, 135.5023, 0, 0, 0, 18, 3);
+    AnswerNextModal([](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), "frmSelWaypoint");
+        auto* list = modal->findChild<QListWidget*>("lbWaypoint");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+    });
+    QTest::mouseClick(dialog.btnWpt, Qt::LeftButton);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(dialog.edtP1Lat->text(), SjisToQString("34\x81\x8B"
+                                                     "41'37.32\""));
+    ClearModalAnswers();
 }

@@ -19,6 +19,10 @@ TEST(SjisText, ConvertsBothWays) {
         {"\x93\x8c\x8b\x9e", "東京"},
         {"\xb1\xb2", "ｱｲ"},  // half-width katakana are single bytes
         {"A\tB\n", "A\tB\n"},
+        {"C:\\dir~1", "C:\\dir~1"},  // backslash and tilde are the ASCII ones
+        {"35\x81\x8B"
+         "41'",
+         "35°41'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SjisToQString(c.sjis), QString::fromUtf8(c.utf8)) << c.utf8;

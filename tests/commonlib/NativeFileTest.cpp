@@ -6,12 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CommonLib/ByteOrder.h"
-#include "platform/FileOutput.h"
 #include "CommonLib/PlorixFile.h"
+#include "platform/FileOutput.h"
 
 namespace fs = std::filesystem;
 
@@ -574,6 +575,134 @@ TEST_F(NativeFile, DamagedCountsAndOffsets) {
         EXPECT_EQ(f.GetTrackDataCount(1), c.points1);
         EXPECT_EQ(f.waypointCount, c.waypoints);
         EXPECT_EQ(f.routeCount, c.routes);
+    }
+}
+
+// ---- Leg counts that the points cannot carry ----
+
+// Points on the given legs, one degree of latitude apart, timed from 2002 on.
+std::vector<Pt> PointsOnLegs(const std::vector<int16_t>& legs) {
+    std::vector<Pt> points;
+    for (size_t i = 0; i < legs.size(); ++i)
+        points.push_back({35 + 0.01 * static_cast<double>(i), 139,
+                          400000000 + static_cast<int32_t>(i), legs[i], 10});
+    return points;
+}
+
+// One track of one point that declares 0x7FFFFFFF legs: 188 bytes.
+Bytes HugeLegCountFile() {
+    return FileOf(8, 0, TrackSection(8, {{"ONE", 0x7fffffff, PointsOnLegs({1})}}), {}, {});
+}
+
+// Thirteen points on legs 1 to 7 declaring 33,554,432 legs, then a waypoint section cut off
+// after its count: 723 bytes.
+Bytes ManyLegsFile() {
+    const Bytes tracks = TrackSection(
+        8, {{"MANY", 33554432, PointsOnLegs({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7})}});
+    Bytes cut = WaypointSection(8, {kWaypoint});
+    cut.resize(7);
+    return FileOf(8, 0, tracks, cut, {});
+}
+
+TEST_F(NativeFile, LegCountsAreBoundByWhatThePointsCarry) {
+    struct Case {
+        const char* what;
+        int version;
+        int32_t declared;
+        std::vector<int16_t> legs;  // of the points
+        int expected;
+    };
+    const Case cases[] = {
+        {"0x7FFFFFFF legs for one point", 8, 0x7fffffff, {1}, 1},
+        {"33,554,432 legs for seven", 8, 33554432, {1, 1, 2, 3, 3, 7}, 7},
+        {"more legs than the points hold", 8, 5, {1, 2}, 2},
+        {"fewer legs than the points hold stay", 8, 1, {1, 2, 3}, 1},
+        {"the highest 16-bit leg", 8, 0x7fffffff, {1, 32767}, 32767},
+        {"points without a leg", 8, 9, {0, -3}, 1},
+        {"no leg count: one leg", 8, 0, {4, 5}, 1},
+        {"negative count stays", 8, -2, {1}, -2},
+        {"no points: kept within 16 bits", 8, 3, {}, 3},
+        {"no points, huge count", 8, 0x7fffffff, {}, 32767},
+        {"old one-track file", 5, 0x7fffffff, {1, 1, 2}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlorixFile f = LoadBoth(
+            FileOf(c.version, 0, TrackSection(c.version, {{"T", c.declared, PointsOnLegs(c.legs)}}),
+                   {}, {}));
+        ASSERT_EQ(f.trackCount, c.legs.empty() && c.version <= 5 ? 0 : 1);
+        EXPECT_EQ(f.GetTrackSegmentCount(0), c.expected);
+        EXPECT_EQ(f.GetTrackDataCount(0), static_cast<int>(c.legs.size()));
+    }
+    // A negative point count ends the section, with the track's leg count bound all the same.
+    Bytes negative = FileOf(8, 0, TrackSection(8, {{"NEG", 0x7fffffff, {}}}), {}, {});
+    const int32_t minusOne = -1;
+    std::memcpy(negative.data() + 108 + 4 + 24, &minusOne, 4);
+    EXPECT_EQ(LoadBoth(negative).GetTrackSegmentCount(0), 32767);
+}
+
+// The files that made every track export hang: each exporter writes the points once.
+TEST_F(NativeFile, HugeLegCountsExportTheirPointsOnce) {
+    ASSERT_EQ(HugeLegCountFile().size(), 188u);
+    ASSERT_EQ(ManyLegsFile().size(), 723u);
+    struct Export {
+        const char* name;
+        std::function<int(PlorixFile&, const char*)> run;
+        std::function<bool(const std::string&)> isPoint;  // a line that carries one point
+    };
+    const auto startsWith = [](const char* prefix) {
+        return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    const auto any = [](const std::string& line) { return !line.empty(); };
+    const Export exports[] = {
+        {"POT",
+         [](PlorixFile& f, const char* p) {
+             return f.ExportPot(p, 1, "WGS 84", "WGS 84", 0, 0, 0, 0, 0);
+         },
+         startsWith("ORD=POI")},
+        {"PCX5",
+         [](PlorixFile& f, const char* p) {
+             return f.ExportPcx5(p, 1, 100, "WGS 84", "WGS 84", 0, 0, 0, 0, 0);
+         },
+         startsWith("T  ")},
+        {"KML", [](PlorixFile& f, const char* p) { return f.ExportKml(p, 1); },
+         startsWith("          139.000000000,")},
+        {"IGC", [](PlorixFile& f, const char* p) { return f.ExportIgc(p, 1, "x", "WGS 84"); },
+         startsWith("B")},
+        {"text", [](PlorixFile& f, const char* p) { return f.ExportText(p, 1, 0); }, any},
+        {"Pro Atlas", [](PlorixFile& f, const char* p) { return f.ExportProAtlas(p, 1); }, any},
+        // A line needs two points, so only legs that hold two become one each.
+        {"MapServer",
+         [](PlorixFile& f, const char* p) {
+             return f.ExportMapServer(p, true, true, false, false, nullptr, 0, 1);
+         },
+         startsWith("line\t")},
+    };
+    struct File {
+        const char* name;
+        Bytes bytes;
+        int legs, points, lines;
+    };
+    const File files[] = {{"188 bytes", HugeLegCountFile(), 1, 1, 0},
+                          {"723 bytes", ManyLegsFile(), 7, 13, 6}};
+    for (const File& file : files) {
+        SCOPED_TRACE(file.name);
+        PlorixFile f;
+        ASSERT_EQ(f.LoadFile(Write("legs.px2", file.bytes).c_str()), 1);
+        EXPECT_EQ(f.GetTrackSegmentCount(0), file.legs);
+        EXPECT_EQ(f.GetTrackLegs(0).size(), static_cast<size_t>(file.legs));
+        for (const Export& e : exports) {
+            SCOPED_TRACE(e.name);
+            const std::string out = Path("export.out");
+            ASSERT_EQ(e.run(f, out.c_str()), 1);
+            std::ifstream in(out);
+            int lines = 0;
+            for (std::string line; std::getline(in, line);) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                lines += e.isPoint(line);
+            }
+            EXPECT_EQ(lines, std::string(e.name) == "MapServer" ? file.lines : file.points);
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
 #include "SampleData.h"
-#include "tests/control_datum/PeerTool.h"
+#include "tests/control/datum/PeerTool.h"
 #include "tests/support/FormatFiles.h"
 
 namespace {

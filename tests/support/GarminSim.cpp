@@ -36,6 +36,9 @@ Clock::duration WireTime(size_t bytes, uint32_t baud) {
 
 // Pacing to the line's time: a plain sleep wakes up to a tenth of a millisecond late, as much
 // as a whole frame takes at 115200 baud, so the last stretch is waited out awake.
+// How late this thread may wake up for an answer that then still starts on time.
+constexpr auto kLateWakeUp = 1ms;
+
 void SleepUntil(Clock::time_point due) {
     constexpr auto kAwake = 300us;
     if (due - Clock::now() > kAwake) std::this_thread::sleep_until(due - kAwake);
@@ -211,7 +214,10 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
                 std::lock_guard lock(mutex_);
                 paced = paced_;
             }
-            if (paced) SleepUntil(frameStart_ + WireTime(frameWireBytes_, own));
+            if (paced) {
+                answerFrom_ = frameStart_ + WireTime(frameWireBytes_, own);
+                SleepUntil(*answerFrom_);
+            }
             frame.assign(decoder_.frame().begin(), decoder_.frame().begin() + decoder_.length());
             {
                 std::lock_guard lock(mutex_);
@@ -242,6 +248,12 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
 }
 
 void GarminSimulator::WriteLine(const std::vector<uint8_t>& bytes) {
+    // The answer to a host frame starts on the line once that frame has arrived, even when this
+    // thread woke up a little late: that wake-up is not the receiver's. No byte is early for its
+    // time on the line, and a send that comes later than an answer would starts now.
+    Clock::time_point ready = Clock::now();
+    if (answerFrom_ && ready - *answerFrom_ < kLateWakeUp) ready = std::min(ready, *answerFrom_);
+    answerFrom_.reset();
     if (master_ < 0) return;
     uint32_t host = HostLineSpeed(), own = baud_;
     if (host < own * 0.96 || host > own * 1.04) return;  // the host hears only noise
@@ -253,7 +265,7 @@ void GarminSimulator::WriteLine(const std::vector<uint8_t>& bytes) {
     sentBytes_ += bytes.size();
     wireMicros_ += bytes.size() * 10'000'000ull / std::max<uint32_t>(own, 1);
     size_t done = 0;
-    Clock::time_point start = std::max(Clock::now(), lineFreeAt_);
+    Clock::time_point start = std::max(ready, lineFreeAt_);
     while (done < bytes.size()) {
         size_t chunk = bytes.size() - done;
         if (paced) {

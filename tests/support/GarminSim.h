@@ -12,15 +12,16 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "control/GarminPacket.h"
+#include "control/link/GarminPacket.h"
 
 namespace sim {
 
-using Frame = std::vector<uint8_t>;  // unstuffed, as control/GarminPacket.h builds them
+using Frame = std::vector<uint8_t>;  // unstuffed, as control/link/GarminPacket.h builds them
 
 struct Protocol {
     char tag;
@@ -175,6 +176,8 @@ class GarminSimulator {
     std::chrono::steady_clock::time_point frameStart_{};
     size_t frameWireBytes_ = 0;
     std::chrono::steady_clock::time_point lineFreeAt_{};
+    // When the host frame not yet answered had fully arrived (paced): where its answer starts.
+    std::optional<std::chrono::steady_clock::time_point> answerFrom_;
     std::vector<Frame> deferred_;
     bool aborted_ = false;
     std::atomic<uint64_t> hostBytes_{0};

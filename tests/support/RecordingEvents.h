@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "control/ZubData.h"
-#include "control/ZubEvents.h"
+#include "control/base/ZubEvents.h"
+#include "control/store/ZubData.h"
 
 class RecordingEvents : public ZubEvents {
   public:

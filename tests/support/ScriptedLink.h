@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CommonLib/ByteOrder.h"
-#include "control/DeviceLink.h"
-#include "control/GarminPacket.h"
+#include "control/link/DeviceLink.h"
+#include "control/link/GarminPacket.h"
 #include "tests/support/RecordingEvents.h"
 
 class ScriptedLink : public DeviceLink {

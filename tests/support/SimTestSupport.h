@@ -1,7 +1,7 @@
 // Short time-outs for tests against the simulated receiver, so a fault costs milliseconds.
 #pragma once
 
-#include "control/DeviceLink.h"
+#include "control/link/DeviceLink.h"
 
 inline LinkTimeouts FastTimeouts() {
     LinkTimeouts t;

@@ -1,0 +1,37 @@
+#include "app/editors/EditorToolBar.h"
+
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QString>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/ui/Language.h"
+
+QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::StandardPixmap picture) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(objectName);
+    button->setIcon(bar->style()->standardIcon(picture, nullptr, button));
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    return button;
+}
+
+void SetHint(QWidget* control, const QString& hint) {
+    control->setToolTip(hint);
+    control->setStatusTip(hint);
+}
+
+void SetHints(QWidget* form, std::span<const EditorHint> hints) {
+    const bool japanese = IsJapaneseSystem();
+    for (const EditorHint& hint : hints) {
+        if (auto* control = form->findChild<QWidget*>(hint.objectName))
+            SetHint(control, QString::fromUtf8(japanese ? hint.japanese : hint.english));
+    }
+}
+
+bool ShowStatusTip(QEvent* event, QStatusBar* bar) {
+    if (event->type() != QEvent::StatusTip) return false;
+    bar->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+}

@@ -1,0 +1,31 @@
+// The tool bars of the route and track editors: small icon buttons with a hint in the caption
+// language, shown in the form's status bar too.
+#pragma once
+
+#include <QStyle>
+#include <span>
+
+class QEvent;
+class QStatusBar;
+class QString;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// A tool button of that object name with one of the style's pictures, added to the bar.
+QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::StandardPixmap picture);
+// The hint a control shows as its tool tip and in the form's status bar.
+void SetHint(QWidget* control, const QString& hint);
+
+// The hint of one control of a form, in both languages.
+struct EditorHint {
+    const char* objectName;
+    const char* japanese;
+    const char* english;
+};
+// Gives each named control of the form its hint in the caption language.
+void SetHints(QWidget* form, std::span<const EditorHint> hints);
+
+// A form's event handler hands its events here first: a status tip goes to the status bar
+// (true), anything else is left to the form (false).
+bool ShowStatusTip(QEvent* event, QStatusBar* bar);

@@ -1,0 +1,34 @@
+// TfrmSelRoute: chooses the route to which map clicks add waypoints.
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class PlorixFile;
+
+class TfrmSelRoute : public QDialog {
+    Q_OBJECT
+
+  public:
+    static constexpr int kResultOK = 1;
+    static constexpr int kResultCancel = 2;
+
+    explicit TfrmSelRoute(QWidget* owner = nullptr);
+
+    // Shows the picker over the routes of `data`; the index of the route chosen with OK, or -1
+    // after Cancel (also for data without routes).
+    static int Pick(QWidget* owner, const PlorixFile& data);
+
+    QLabel* lblSelRoute;
+    QComboBox* cbSelRoute;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    void FormCreate();
+    // Lists every route's whole name and selects the first; a null data object changes nothing.
+    void LoadRoutes(const PlorixFile* data);
+
+    void reject() override;
+};

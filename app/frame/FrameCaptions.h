@@ -1,0 +1,16 @@
+// The main frame's captions and hints in both languages, by object name. The form carries the
+// Japanese texts; on other systems the English ones replace them. A hint "short|long" gives
+// the tool tip and the status-bar text.
+#pragma once
+
+#include <span>
+
+struct FrameCaption {
+    const char* name;
+    const char* japanese;
+    const char* english;
+};
+
+std::span<const FrameCaption> FrameCaptions();
+// The entry of `name`; null when the frame has none.
+const FrameCaption* FindFrameCaption(const char* name);

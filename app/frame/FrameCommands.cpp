@@ -1,0 +1,172 @@
+// The frame's own commands: new map window, open map, about, exit, GPS ID, preferences,
+// the data tool buttons and the replay clock.
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "app/dialogs/AboutBox.h"
+#include "app/dialogs/ErrorMessage.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/PreferenceGlue.h"
+#include "app/frame/Replay.h"
+#include "app/mapwindow/MDIChild.h"
+#include "app/settings/VXTOption.h"
+#include "app/transfer/ModelID.h"
+#include "app/ui/FloatText.h"
+#include "app/ui/SjisText.h"
+
+namespace {
+
+constexpr int kAccessDenied = 5;
+
+// "Name|*.ext|Name|*.*" as the file dialog writes its filters.
+QString QtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        pattern.replace(';', ' ');
+        if (pattern == "*.*") pattern = "*";
+        out.push_back(QStringLiteral("%1 (%2)").arg(parts[i], pattern));
+    }
+    return out.join(";;");
+}
+
+QString ChooseFile(QWidget* parent, const OpenFileRequest& request) {
+    return QFileDialog::getOpenFileName(parent, request.title, request.folder,
+                                        QtFilter(request.filter));
+}
+
+}  // namespace
+
+void TfrmMain::FileNew1Execute() {
+    CreateMapWindow(QStringLiteral("NONAME%1").arg(MapWindows().size() + 1));
+    tbOpenZubdata->setEnabled(true);
+    tbSaveAsZubdata->setEnabled(true);
+    dataButtons_ = true;
+    UpdateGpsCommands();
+}
+
+TMDIChild* TfrmMain::CreateMapWindow(const QString& name) {
+    auto* window = new TMDIChild;
+    // The window may have put itself into the frame already.
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!sub) sub = mdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    window->setWindowTitle(name);
+    if (!window->testAttribute(Qt::WA_Resized)) {
+        const QSize area = mdiArea->viewport()->size();
+        sub->resize(std::max(200, area.width() * 3 / 4), std::max(150, area.height() * 3 / 4));
+    }
+    // Closed or deleted: the list has changed once the event that did it is over.
+    sub->installEventFilter(this);
+    connect(sub, &QObject::destroyed, this, [this] { PostWindowListChanged(); });
+    connect(window, &QWidget::windowTitleChanged, this, [this] { RebuildWindowMenu(); });
+    sub->show();
+    window->OpenMapView(name);
+    mdiArea->setActiveSubWindow(sub);
+    RebuildMenuBar();
+    return window;
+}
+
+void TfrmMain::PostWindowListChanged() {
+    QMetaObject::invokeMethod(
+        this, [this] { WindowListChanged(); }, Qt::QueuedConnection);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched))
+        PostWindowListChanged();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::mnuOpenMapClick() {
+    if (!pOption) return;
+    OpenFileRequest request;
+    request.folder = SjisToQString(pOption->MapPath);
+    request.title = "Open Map";
+    request.fileName = "*.dat";
+    request.filter = "MAP file|*.bmp|All files|*.*";
+    const QString path = OpenDialog1 ? OpenDialog1(this, request) : ChooseFile(this, request);
+    if (path.isEmpty()) return;
+    pOption->SetMapPath(QStringToSjis(path.left(path.lastIndexOf('/') + 1)));
+    CreateMapWindow(path);
+    tbOpenZubdata->setEnabled(true);
+    tbSaveAsZubdata->setEnabled(true);
+}
+
+void TfrmMain::HelpAbout1Execute() {
+    if (AboutBox) {
+        AboutBox->exec();
+        return;
+    }
+    TAboutBox box(&Zelnik1, this);
+    box.exec();
+}
+
+void TfrmMain::FileExit1Execute() {
+    close();
+}
+
+void TfrmMain::mnuGPSIDClick() {
+    // The link serves one operation at a time.
+    if (!pOption || TransferRunning()) return;
+    TfrmModelID dialog(this);
+    Zelnik1.SetCommPort(static_cast<int16_t>(pOption->GetCommPort()));
+    int32_t id = -1;
+    int32_t version = -1;
+    const std::u16string description = Zelnik1.ReadProductID(id, version);
+    if (id == -1) {
+        ShowErrorMessage(Zelnik1.GetErrorCode() == kAccessDenied ? ERR_CANT_OPEN_PORT
+                                                                 : ERR_NO_RESPONSE);
+        return;
+    }
+    pOption->GPSModelID = id;
+    dialog.stModelID->setText(QString::number(id));
+    dialog.stVersion->setText(QString::fromStdString(FloatToStr(version * 0.01)));
+    dialog.stDescription->setText(QString::fromStdU16String(description));
+    dialog.exec();
+}
+
+void TfrmMain::mnuPreferenceClick() {
+    const PreferenceDialogRunner& run = CurrentPreferenceDialogRunner();
+    if (!pOption || !run) return;
+    const PreferenceAnswer answer = run(this);
+    // The dialog ran a loop of its own: the settings may be gone if the program ended meanwhile.
+    if (!pOption || !ApplyPreferenceAnswer(answer, *pOption)) return;
+    for (TMDIChild* window : MapWindows()) {
+        window->RecreatePositionMark();
+        window->RedrawMap();
+    }
+}
+
+void TfrmMain::tbOpenZubdataClick() {
+    if (TMDIChild* window = ActiveMapWindow()) window->mnuOpenClick();
+}
+
+void TfrmMain::tbSaveAsZubdataClick() {
+    if (TMDIChild* window = ActiveMapWindow()) window->mnuSaveAsClick();
+}
+
+void TfrmMain::tbDownloadClick() {
+    if (TMDIChild* window = ActiveMapWindow()) window->mnuGPSDownloadClick();
+}
+
+void TfrmMain::tbUploadClick() {
+    if (TMDIChild* window = ActiveMapWindow()) window->mnuGPSUploadClick();
+}
+
+void TfrmMain::Timer1Timer() {
+    const QList<TMDIChild*> windows = MapWindows();
+    const bool anyLeft = ReplayTick(int(windows.size()), FTraceIndex, [&](int i, int point) {
+        TMDIChild* window = windows[i];
+        if (window->TraceStep(point)) return true;
+        if (window->mnuViewTrace) window->mnuViewTrace->setChecked(false);
+        return false;
+    });
+    if (!anyLeft) Timer1->stop();
+}

@@ -1,9 +1,0 @@
-#include "control/DeviceLink.h"
-
-#include "control/SerialDeviceLink.h"
-#include "control/UsbDeviceLink.h"
-
-std::unique_ptr<DeviceLink> CreateDeviceLink(int32_t port, const LinkOptions& options) {
-    if (port < 1) return std::make_unique<UsbDeviceLink>(options);
-    return std::make_unique<SerialDeviceLink>(options);
-}

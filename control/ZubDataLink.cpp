@@ -1,9 +1,0 @@
-#include "control/ZubData.h"
-
-std::unique_ptr<DeviceLink> ZubData::CreateLink(int32_t port, bool watchAbort) const {
-    LinkOptions options;
-    options.timeouts = linkTimeouts;
-    options.usbDriver = usbDriver;
-    if (watchAbort) options.abortFlag = &abortFlag;
-    return CreateDeviceLink(port, options);
-}
