@@ -8,16 +8,6 @@
 #include "app/mark/VXTPositionMark.h"
 
 
-// ---- GPS ----
-void TMDIChild::mnuGPSDownloadClick() {}
-void TMDIChild::mnuGPSUploadClick() {}
-void TMDIChild::DownloadFinished(bool, const TransferResult&) {
-    FBusy = false;
-}
-void TMDIChild::UploadFinished(bool, const TransferResult&) {
-    FBusy = false;
-}
-
 // ---- View and edit commands, mouse ----
 void TMDIChild::MapImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
 void TMDIChild::MapImageMouseMove(Qt::KeyboardModifiers, int, int) {}
