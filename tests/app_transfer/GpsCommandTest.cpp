@@ -14,9 +14,12 @@
 
 #include "CommonLib/PlorixFile.h"
 #include "app/dialogs/ErrorMessage.h"
+#include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
+#include "app/mapwindow/MapImageView.h"
 #include "app/transfer/TransferControl.h"
 #include "app/transfer/TransferStatus.h"
+#include "app/ui/ColorRef.h"
 #include "tests/app_frame/FrameFixture.h"
 #include "tests/app_frame/SimReceiver.h"
 #include "tests/support/SimSpeed.h"
@@ -81,19 +84,16 @@ class GpsCommandTest : public FrameTest {
         pOption->SetCommPort(kPort);
         pOption->MaxBaudrate = 9600;  // no speed talk unless a test asks for it
         window = frame->MapWindows()[0];
-        window->mnuGPSDownload = new QAction(window);
-        window->mnuGPSUpload = new QAction(window);
-        window->mnuGPSNMEANavigation = new QAction(window);
     }
     // Runs the command with the dialog answered, then waits for the window to be free again.
     void Download(Choice choice = {}, TMDIChild* target = nullptr) {
         AnswerNextModal(Choose(choice));
-        (target ? target : window)->mnuGPSDownloadClick();
+        (target ? target : window)->mnuGPSDownload->trigger();
         WaitUntilFree(target ? target : window);
     }
     void Upload(Choice choice = {}, TMDIChild* target = nullptr) {
         AnswerNextModal(Choose(choice));
-        (target ? target : window)->mnuGPSUploadClick();
+        (target ? target : window)->mnuGPSUpload->trigger();
         WaitUntilFree(target ? target : window);
     }
     static void WaitUntilFree(TMDIChild* w) {
@@ -156,6 +156,33 @@ TEST_F(GpsCommandTest, DownloadFillsTheWindowWithTheReceiversData) {
                           window->mnuGPSNMEANavigation, frame->mnuGPSID})
         EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(frame->Zelnik1.GetDatumName(), u"WGS 84");
+}
+
+TEST_F(GpsCommandTest, ThePictureShowsTheDownloadedTrack) {
+    SimReceiver receiver(sim::ETrex(), kPort);
+    receiver.Fill(9);  // a diagonal from 35.6, 139.7
+    Start();
+    frame->resize(900, 700);
+    window->parentWidget()->resize(500, 400);
+    QApplication::processEvents();
+    const QColor pen = ColorFromRef(static_cast<uint32_t>(pOption->PenColor[0]));
+    Choice tracksOnly;
+    tracksOnly.waypoints = tracksOnly.routes = false;
+
+    Download(tracksOnly);
+    QApplication::processEvents();  // the frame's redraw after the completion
+
+    // The points away from the track's name label at its start lie on the drawn line, and the
+    // view was fitted to the data, so the whole track lies inside the picture.
+    const QImage& picture = window->MapImage->Picture();
+    for (int i : {6, 7, 8}) {
+        double lat = 0, lon = 0;
+        window->FData->GetTrackPosition(0, i, &lat, &lon, nullptr);
+        int32_t x = 0, y = 0;
+        window->FMap->ToPixel(lat, lon, x, y);
+        ASSERT_TRUE(picture.rect().contains(x, y)) << i << ": " << x << "," << y;
+        EXPECT_EQ(picture.pixelColor(x, y), pen) << i;
+    }
 }
 
 TEST_F(GpsCommandTest, ADownloadWithoutRoutesKeepsTheWindowsRoutes) {
@@ -294,7 +321,7 @@ TEST_F(GpsCommandTest, NoReceiverStartsNothing) {
     window->FData->timeZone = 1234;
 
     AnswerNextModal(Choose({}));
-    window->mnuGPSDownloadClick();
+    window->mnuGPSDownload->trigger();
 
     ASSERT_EQ(sink->messages().size(), 1u);
     EXPECT_EQ(sink->messages()[0].errorCode, ERR_NO_RESPONSE);
