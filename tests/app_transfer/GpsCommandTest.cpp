@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <cmath>
+#include <optional>
 
 #include "CommonLib/PlorixFile.h"
 #include "app/dialogs/ErrorMessage.h"
@@ -126,11 +127,25 @@ TEST_F(GpsCommandTest, DownloadFillsTheWindowWithTheReceiversData) {
         statusShown = frmTransferStatus && frmTransferStatus->isVisible() &&
                       frmTransferStatus->windowTitle() == "Downloading";
     });
+    // Whoever sees the window free again sees its new data: the busy flag goes last.
+    std::optional<int> pointsWhenFree;
+    bool seenBusy = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window->FBusy)
+            seenBusy = true;
+        else if (seenBusy && !pointsWhenFree)
+            pointsWhenFree = window->FData->GetTrackDataCount(0);
+    });
+    watch.start(0);
 
     Download();
+    QTest::qWait(20);
+    watch.stop();
 
     EXPECT_TRUE(busyDuring);
     EXPECT_TRUE(statusShown);
+    EXPECT_EQ(pointsWhenFree, 25);
     EXPECT_TRUE(sink->messages().empty());
     const PlorixFile& data = *window->FData;
     ASSERT_EQ(data.trackCount, 1);
