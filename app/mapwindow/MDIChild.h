@@ -22,6 +22,7 @@
 #include "app/ui/FileDialog.h"
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -198,6 +199,11 @@ class TMDIChild : public QWidget {
 
     // ---- Printing (MDIChildPrint.cpp) ----
     void mnuFilePrintClick();
+    // The print dialog (PrintDialog1): sets up the printer and answers whether to print. The
+    // program's shows QPrintDialog; tests answer with a PDF printer of their own.
+    std::function<bool(QPrinter& printer, QWidget* parent)> PrintDialog1;
+    // Prints the page onto `printer`; false when the printer could not be started.
+    bool PrintMap(QPrinter& printer);
 
   protected:
     bool event(QEvent* event) override;

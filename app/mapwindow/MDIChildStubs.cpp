@@ -39,9 +39,6 @@ void TMDIChild::mnuViewAltBarClick() {}
 void TMDIChild::mnuViewAltOverlapClick() {}
 void TMDIChild::mnuGPSNMEANavigationClick() {}
 
-// ---- Printing ----
-void TMDIChild::mnuFilePrintClick() {}
-
 // ---- Opened by the frame ----
 bool TMDIChild::OpenMapView(const QString&) {
     return false;
