@@ -28,6 +28,8 @@ TfrmMain::TfrmMain(com::IDispatch* control, QWidget* parent) : QMainWindow(paren
 }
 
 TfrmMain::~TfrmMain() {
+    // Windows destroyed with the frame must not call back into the part of it that is gone.
+    for (QObject* child : mdiArea->findChildren<QObject*>()) child->disconnect(this);
     Shutdown();
     // The windows go first, while the settings and the control they may use are still there.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) delete sub;
