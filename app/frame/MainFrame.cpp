@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
@@ -31,7 +32,7 @@ TfrmMain::~TfrmMain() {
     Shutdown();
     // The windows go first, while the settings and the control they may use are still there.
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) delete sub;
-    qDeleteAll(windowListActions_);
+    windowListActions_.clear();
     FormDestroy();
     if (frmMain == this) frmMain = nullptr;
 }
