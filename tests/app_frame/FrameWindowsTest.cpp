@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <fstream>
-#include <sstream>
 
 #include "FrameFixture.h"
 #include "app/dialogs/AboutBox.h"
@@ -65,13 +63,6 @@ void CloseWindow(TMDIChild* window) {
     ASSERT_NE(sub, nullptr);
     sub->close();
     QApplication::processEvents();
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace

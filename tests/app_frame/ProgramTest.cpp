@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 
 #include <QProcess>
-#include <fstream>
-#include <sstream>
 
 #include "FrameFixture.h"
 #include "platform/Registry.h"
@@ -17,11 +15,24 @@ int Shell(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The built program on the offscreen platform, with `extra` in its environment.
+void Start(QProcess& program, const QStringList& extra = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& pair : extra) env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    program.setProcessEnvironment(env);
+    program.start(PLORIX2_PATH, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+// Collects the program's error output until `enough` says so.
+template <typename Enough>
+bool WaitForErrorOutput(QProcess& program, QByteArray& err, Enough enough) {
+    return frametest::WaitFor([&] {
+        program.waitForReadyRead(50);
+        err += program.readAllStandardError();
+        return enough(err);
+    });
 }
 
 }  // namespace
@@ -33,25 +44,17 @@ TEST(Program, TerminationWritesTheSettings) {
         hive.WriteDword(VXTOption::kRegistryKey, "PenWidth", 3);
     }));
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PLORIX_DEBUG_OUTPUT", "1");  // one line per call into the control
-    program.setProcessEnvironment(env);
-    program.start(PLORIX2_PATH, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    Start(program, {"PLORIX_DEBUG_OUTPUT=1"});  // one line per call into the control
     // Up once the frame has selected the stored datum and asked the ellipsoid.
     QByteArray err;
-    ASSERT_TRUE(frametest::WaitFor([&] {
-        program.waitForReadyRead(50);
-        err += program.readAllStandardError();
-        return err.count("Inv(") >= 5;
-    }));
+    ASSERT_TRUE(
+        WaitForErrorOutput(program, err, [](const QByteArray& e) { return e.count("Inv(") >= 5; }));
     QTest::qWait(300);  // into the message loop
     ::kill(program.processId(), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    const std::string hive = ReadFile(registry::HivePath(registry::Hive::CurrentUser));
+    const std::string hive = frametest::ReadFile(registry::HivePath(registry::Hive::CurrentUser));
     EXPECT_NE(hive.find("PenWidth=dword:00000003"), std::string::npos) << hive;
     EXPECT_NE(hive.find("MaxBaudrate="), std::string::npos) << hive;  // every value written
 }
@@ -59,16 +62,10 @@ TEST(Program, TerminationWritesTheSettings) {
 TEST(Program, WithoutTheControlItSaysHowToRegisterIt) {
     TempConfig config;  // nothing registered
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(PLORIX2_PATH, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    Start(program);
     QByteArray err;
-    ASSERT_TRUE(frametest::WaitFor([&] {
-        program.waitForReadyRead(50);
-        err += program.readAllStandardError();
-        return err.contains("then start Plorix2 again.");
+    ASSERT_TRUE(WaitForErrorOutput(program, err, [](const QByteArray& e) {
+        return e.contains("then start Plorix2 again.");
     })) << err.toStdString();
     EXPECT_TRUE(err.contains("not registered")) << err.toStdString();
     EXPECT_TRUE(err.contains("plorix-regsvr ")) << err.toStdString();
