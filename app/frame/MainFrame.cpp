@@ -30,8 +30,14 @@ TfrmMain::TfrmMain(com::IDispatch* control, QWidget* parent) : QMainWindow(paren
 
 TfrmMain::~TfrmMain() {
     Shutdown();
-    // The windows go first, while the settings and the control they may use are still there.
-    for (QMdiSubWindow* sub : mdiArea->subWindowList()) delete sub;
+    // The windows go first, while the settings and the control they may use are still there;
+    // closed ones that wait for their deletion too.
+    const QList<QMdiSubWindow*> subs = mdiArea->findChildren<QMdiSubWindow*>();
+    for (QMdiSubWindow* sub : subs) {
+        sub->removeEventFilter(this);
+        disconnect(sub, nullptr, this, nullptr);
+    }
+    qDeleteAll(subs);
     windowListActions_.clear();
     FormDestroy();
     if (frmMain == this) frmMain = nullptr;
