@@ -1,5 +1,6 @@
 // The built program itself: started with the control registered in a registry folder of the
 // test's own, ended by SIGTERM, it writes the settings back as a close does.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -73,4 +74,56 @@ TEST(Program, WithoutTheControlItSaysHowToRegisterIt) {
     // The message also stands in a window; the test ends the program there.
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(10000));
+}
+
+// The simulated receiver of the README's run command: a receiver to identify and download from,
+// and a line of NMEA positions.
+TEST(Program, SimulatedReceiverServesDataAndPositions) {
+    QProcess receiver;
+    receiver.start(GARMINSIM_PTY_PATH, {});
+    ASSERT_TRUE(receiver.waitForStarted(10000));
+    QByteArray out;
+    ASSERT_TRUE(frametest::WaitFor([&] {
+        receiver.waitForReadyRead(50);
+        out += receiver.readAllStandardOutput();
+        return out.count('\n') >= 2;
+    }));
+    const QList<QByteArray> paths = out.split('\n');
+    ASSERT_TRUE(paths[0].startsWith("/dev/pts/")) << out.toStdString();
+    ASSERT_TRUE(paths[1].startsWith("/dev/pts/")) << out.toStdString();
+
+    ::setenv("ZELNIK_COM5", paths[0].constData(), 1);
+    CZelnikCtrl* control = CZelnikCtrl::Create(frametest::FastData);
+    TZelnik zelnik;
+    ASSERT_EQ(zelnik.Attach(control), com::S_OK);
+    control->Release();
+    zelnik.SetCommPort(5);
+    int32_t id = 0, version = 0;
+    EXPECT_EQ(zelnik.ReadProductID(id, version), u"eTrex Software Version 3.00");
+    EXPECT_EQ(id, 130);
+    EXPECT_EQ(zelnik.DownloadWaypoint(), 1);
+    EXPECT_EQ(zelnik.GetWaypointCount(), 5);
+    EXPECT_EQ(zelnik.DownloadRoute(), 1);
+    EXPECT_EQ(zelnik.GetRouteCount(), 1);
+    EXPECT_EQ(zelnik.DownloadTrack(), 1);
+    EXPECT_EQ(zelnik.GetTrackCount(), 2);
+
+    const int nmea = ::open(paths[1].constData(), O_RDONLY | O_NOCTTY);
+    ASSERT_GE(nmea, 0);
+    std::string text;
+    ASSERT_TRUE(frametest::WaitFor([&] {
+        char buffer[256];
+        pollfd p{nmea, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0) {
+            const ssize_t n = ::read(nmea, buffer, sizeof buffer);
+            if (n > 0) text.append(buffer, size_t(n));
+        }
+        return text.find("$GPGGA") != std::string::npos;
+    }));
+    EXPECT_NE(text.find("$GPRMC"), std::string::npos);
+    ::close(nmea);
+    ::unsetenv("ZELNIK_COM5");
+    receiver.terminate();
+    ASSERT_TRUE(receiver.waitForFinished(10000));
+    EXPECT_EQ(receiver.exitCode(), 0);
 }
