@@ -164,7 +164,8 @@ class PolylinePainter {
     std::optional<QPainter> painter_;
 };
 
-// Truncated toward zero into an int; values beyond it saturate, and no value gives 0.
+// Truncated toward zero into an int; values beyond it saturate, and one that is not a number
+// gives 0.
 int WholeOf(double v) {
     if (!std::isfinite(v)) return 0;
     constexpr double lo = std::numeric_limits<int>::min();
@@ -219,26 +220,27 @@ void TMDIChild::DrawGrid() {
     double west, north, east, south;
     FMap->GetBounds(west, north, east, south);
     FMap->SetPen(kButtonFace, 1, kDotted);
-    auto text = [](double v) { return QString::fromStdString(FloatToStr(v)); };
-    double first, step;
-    if (CalcGridStep(west, east, 3.0, &first, &step)) {
+    // A line at every step of the grid from its first value while below `to`.
+    auto every = [](double from, double to, auto&& draw) {
+        double first, step;
+        if (!CalcGridStep(from, to, 3.0, &first, &step)) return;
         for (int k = 0; k < kMaxGridLines; ++k) {
             const double v = first + k * step;
-            if (!(v < east)) break;
-            FMap->MoveTo(north, v);
-            FMap->LineTo(south, v);
-            FMap->TextOut(north, v, text(v));
+            if (!(v < to)) break;
+            draw(v, QString::fromStdString(FloatToStr(v)));
         }
-    }
-    if (CalcGridStep(south, north, 3.0, &first, &step)) {
-        for (int k = 0; k < kMaxGridLines; ++k) {
-            const double v = first + k * step;
-            if (!(v < north)) break;
-            FMap->MoveTo(v, west);
-            FMap->LineTo(v, east);
-            FMap->TextOut(v, west, text(v));
-        }
-    }
+    };
+    // Meridians labelled at their top end, parallels at their left end.
+    every(west, east, [&](double v, const QString& label) {
+        FMap->MoveTo(north, v);
+        FMap->LineTo(south, v);
+        FMap->TextOut(north, v, label);
+    });
+    every(south, north, [&](double v, const QString& label) {
+        FMap->MoveTo(v, west);
+        FMap->LineTo(v, east);
+        FMap->TextOut(v, west, label);
+    });
     FMap->SetPen(-1, 1, kSolid);
 }
 
