@@ -102,6 +102,10 @@ class TMDIChild : public QWidget {
     void MainMenu1Change();
     void RecreatePositionMark();
     void LayoutAltitudeBar();
+    // The frame's CreateMapWindow: a name beginning with "NONAME" sizes the picture to the
+    // client area and opens FMap without a map; any other name is a map file that FMap loads,
+    // and the picture takes the map's size. The answer of the load.
+    bool OpenMapView(const QString& name);
 
   private:
     void BuildMenus();
