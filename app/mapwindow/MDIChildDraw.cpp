@@ -111,9 +111,8 @@ class TrackProjection {
         ay_ = -map.Height() / (north - south);
         by_ = -north * ay_;
     }
-    QPointF operator()(double lat, double lon) const {
-        return {std::trunc(lon * ax_ + bx_), std::trunc(lat * ay_ + by_)};
-    }
+    double X(double lon) const { return std::trunc(lon * ax_ + bx_); }
+    double Y(double lat) const { return std::trunc(lat * ay_ + by_); }
 
   private:
     double ax_, bx_, ay_, by_;
@@ -260,8 +259,9 @@ void TMDIChild::DrawTracks() {
             FData->GetTrackSegmentRange(t, s, &first, &last);
             // A missing leg ends the track's drawing; legs are never joined to each other.
             if (first < 0 || last < 0) break;
-            leg.clear();
-            for (int j = first; j <= last; ++j) {
+            leg.resize(static_cast<size_t>(last - first + 1));
+            size_t n = 0;
+            for (int j = first; j <= last; ++j, ++n) {
                 double lat, lon, alt;
                 if (!FData->GetTrackPosition(t, j, &lat, &lon, &alt)) break;
                 if (j == 0) {
@@ -270,9 +270,12 @@ void TMDIChild::DrawTracks() {
                     lines.Pause();
                     FMap->DrawMarker(lat, lon, Label(name), kAqua);
                 }
-                leg.push_back(toPixel(lat, lon));
+                // Each coordinate straight into place: a point put together first and then
+                // copied in costs more than drawing it.
+                leg[n].rx() = toPixel.X(lon);
+                leg[n].ry() = toPixel.Y(lat);
             }
-            lines.Stroke(leg);
+            lines.Stroke(std::span(leg.data(), n));
         }
         FMap->SetPen(-1, 1, kSolid);
     }
