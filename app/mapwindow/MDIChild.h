@@ -127,6 +127,8 @@ class TMDIChild : public QWidget {
     void DrawAltitudeOverlay();
     bool ProfileToPixel(double distance, double altitude, int& x, int& y) const;
     bool TraceStep(int n);
+    // UI thread only: called on another thread it posts itself to the UI thread and answers true.
+    // The mark stays on through redraws until HidePosition.
     bool ShowPosition(double latitude, double longitude, double altitude, int16_t heading);
     void HidePosition();
     void ScrollIntoView(int x, int y);
