@@ -39,7 +39,3 @@ void TMDIChild::mnuViewAltBarClick() {}
 void TMDIChild::mnuViewAltOverlapClick() {}
 void TMDIChild::mnuGPSNMEANavigationClick() {}
 
-// ---- Opened by the frame ----
-bool TMDIChild::OpenMapView(const QString&) {
-    return false;
-}
