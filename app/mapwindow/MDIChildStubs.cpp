@@ -29,10 +29,3 @@ void TMDIChild::mnuViewAltBarClick() {}
 void TMDIChild::mnuViewAltOverlapClick() {}
 void TMDIChild::mnuGPSNMEANavigationClick() {}
 
-// ---- Printing ----
-void TMDIChild::mnuFilePrintClick() {}
-
-// ---- Opened by the frame ----
-bool TMDIChild::OpenMapView(const QString&) {
-    return false;
-}
