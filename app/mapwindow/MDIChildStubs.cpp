@@ -7,7 +7,6 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mark/VXTPositionMark.h"
 
-
 // ---- GPS ----
 void TMDIChild::mnuGPSDownloadClick() {}
 void TMDIChild::mnuGPSUploadClick() {}
@@ -17,27 +16,6 @@ void TMDIChild::DownloadFinished(bool, const TransferResult&) {
 void TMDIChild::UploadFinished(bool, const TransferResult&) {
     FBusy = false;
 }
-
-// ---- View and edit commands, mouse ----
-void TMDIChild::MapImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TMDIChild::MapImageMouseMove(Qt::KeyboardModifiers, int, int) {}
-void TMDIChild::MapImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TMDIChild::mnuVIewZoomInClick() {}
-void TMDIChild::mnuViewZoomOutClick() {}
-void TMDIChild::mnuViewRefreshClick() {}
-void TMDIChild::mnuOpenMapClick() {}
-void TMDIChild::mnuReopenMapClick() {}
-void TMDIChild::mnuSaveMapClick() {}
-void TMDIChild::mnuFileExitItemClick() {}
-void TMDIChild::mnuEditWaypointClick() {}
-void TMDIChild::mnuEditTrackClick() {}
-void TMDIChild::mnuEditRouteClick() {}
-void TMDIChild::mnuCalMapClick() {}
-void TMDIChild::mnuViewAltitudeClick() {}
-void TMDIChild::mnuViewTraceClick() {}
-void TMDIChild::mnuViewAltBarClick() {}
-void TMDIChild::mnuViewAltOverlapClick() {}
-void TMDIChild::mnuGPSNMEANavigationClick() {}
 
 // ---- Printing ----
 void TMDIChild::mnuFilePrintClick() {}
