@@ -1,7 +1,9 @@
 // Plorix2: the program entry. The frame comes first (it hosts the control and owns the
 // settings), then the forms created with it; the message loop runs until the frame closes.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
+#include <memory>
 
 #include "app/frame/MainFrame.h"
 #include "app/frame/StartUp.h"
@@ -16,26 +18,28 @@ int WinMain(int argc, char** argv) {
     QApplication::setApplicationName("Plorix2");
     QApplication::setApplicationDisplayName("Plorix2");
 
-    frmMain = new TfrmMain;
-    if (!frmMain->ControlStarted()) {
+    QApplication::setWindowIcon(QIcon(":/resources/PLORIX_ICON.bmp"));
+
+    auto frame = std::make_unique<TfrmMain>();
+    frmMain = frame.get();
+    if (!frame->ControlStarted()) {
         Message message;
-        message.text = ControlMissingText(frmMain->ControlResult(), BuiltControlLibrary());
+        message.text = ControlMissingText(frame->ControlResult(), BuiltControlLibrary());
         message.caption = "Plorix2";
         message.kind = MessageKind::Error;
         std::fprintf(stderr, "plorix2: %s\n", message.text.toLocal8Bit().constData());
         ShowMessage(message);
-        delete frmMain;
         return 1;
     }
-    CreateAutoCreatedForms(*frmMain);
+    CreateAutoCreatedForms(*frame);
     // A termination ends the program as a close does, without asking the windows.
     TerminationSignal termination([] {
         if (frmMain) frmMain->Shutdown();
         QCoreApplication::quit();
     });
-    frmMain->show();
+    frame->show();
     application.exec();
-    delete frmMain;  // writes the settings back
+    frame.reset();  // writes the settings back
     return 0;
 }
 

@@ -119,37 +119,40 @@ std::vector<double> Coordinates(std::string_view text) {
     return values;
 }
 
-// A line statement without coordinates still adds a track, without points.
-void TrackFrom(PlorixFile& data, const MapServer& s) {
+// A line statement without coordinates still adds a track, without points. Each answers
+// false when the data could not take the statement.
+bool TrackFrom(PlorixFile& data, const MapServer& s) {
     importkit::TrackBuilder track(data, s.label, importkit::LegRule::KeepRising,
                                   importkit::TrackBuilder::IfEmpty::Keep);
     const std::vector<double> c = Coordinates(s.positionText.value_or(""));
-    if (!track.Reserve(static_cast<int>(std::min<size_t>(c.size() / 2, INT32_MAX)))) return;
+    if (!track.Reserve(static_cast<int>(std::min<size_t>(c.size() / 2, INT32_MAX)))) return false;
     for (size_t k = 0; k + 1 < c.size(); k += 2)
-        if (!track.Add(c[k], c[k + 1], 0, 1, 0)) break;
-    track.Finish();
+        if (!track.Add(c[k], c[k + 1], 0, 1, 0)) return false;
+    return track.Finish();
 }
 
-void WaypointFrom(PlorixFile& data, const MapServer& s) {
+bool WaypointFrom(PlorixFile& data, const MapServer& s) {
     const int i = data.AddWaypoint(1);
-    if (i < 0) return;
+    if (i < 0) return false;
     std::vector<double> c = Coordinates(s.positionText.value_or(""));
     c.resize(std::max<size_t>(c.size(), 2), 0.0);
     data.SetWaypoint(i, s.label, "", c[0], c[1], 0, 0, 0, 18, 0);
+    return true;
 }
 
-void RouteFrom(PlorixFile& data, const MapServer& s) {
+bool RouteFrom(PlorixFile& data, const MapServer& s) {
     const int r = data.AddRoute() - 1;
-    if (r < 0) return;
+    if (r < 0) return false;
     data.SetRouteName(r, s.label);
     const std::vector<double> c = Coordinates(s.positionText.value_or(""));
     const int n = static_cast<int>(c.size() / 2);
-    if (!data.SetRouteWaypointCount(r, n)) return;
+    if (!data.SetRouteWaypointCount(r, n)) return false;
     for (int k = 0; k < n; ++k) {
         const std::string id = numtext::Format("WPT%02d", k + 1);
         data.SetRouteWaypoint(r, k, id.c_str(), "", c[2 * static_cast<size_t>(k)],
                               c[2 * static_cast<size_t>(k) + 1], 0, 0, 18, 0);
     }
+    return true;
 }
 
 // Lines of the script being written.
@@ -362,14 +365,18 @@ int MapServer::Parse(std::string_view statement) {
 
 int PlorixFile::ImportMapServer(const char* path, int kind) {
     if (!path || !IsRegularFile(path)) return 0;
-    ForEachStatement(path, [&](std::string_view statement) {
+    // 1 when the script was read and the data took all of it, so a caller can tell a file that
+    // could not be read.
+    bool taken = true;
+    const bool read = ForEachStatement(path, [&](std::string_view statement) {
+        if (!taken) return;
         MapServer s;
         s.Parse(statement);
-        if (kind == 1 && s.kind == MapServer::kLine) TrackFrom(*this, s);
-        if (kind == 2 && s.kind == MapServer::kPoint) WaypointFrom(*this, s);
-        if (kind == 3 && s.kind == MapServer::kLine) RouteFrom(*this, s);
+        if (kind == 1 && s.kind == MapServer::kLine) taken = TrackFrom(*this, s);
+        if (kind == 2 && s.kind == MapServer::kPoint) taken = WaypointFrom(*this, s);
+        if (kind == 3 && s.kind == MapServer::kLine) taken = RouteFrom(*this, s);
     });
-    return 0;
+    return read && taken ? 1 : 0;
 }
 
 int PlorixFile::ExportMapServer(const char* path, bool wgs84, bool tracks, bool waypoints,

@@ -286,3 +286,13 @@ void TfrmPreference::pnlWptColorClick() {
 void TfrmPreference::reject() {
     done(kResultCancel);
 }
+
+PreferenceAnswer RunPreferenceDialog(QWidget* owner) {
+    TfrmPreference dialog(owner);
+    PreferenceAnswer answer;
+    answer.result = dialog.exec();
+    answer.trackPenWidth = dialog.edtTrackPenWidth->text();
+    answer.routePenWidth = dialog.edtRoutePenWidth->text();
+    answer.commPortIndex = dialog.cbCommPort->currentIndex();
+    return answer;
+}

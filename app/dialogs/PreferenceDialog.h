@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <array>
 
+#include "app/frame/PreferenceGlue.h"
+
 class QColorDialog;
 class QComboBox;
 class QGroupBox;
@@ -69,6 +71,10 @@ class TfrmPreference : public QDialog {
     bool PickColor(QColor& chosen);
     void ShowTraceMark(const QString& name);
 };
+
+// The main frame's preference command: the dialog owned by `owner`, shown modally, read and
+// deleted (its destruction stores the coordinate style and the speed).
+PreferenceAnswer RunPreferenceDialog(QWidget* owner);
 
 // A colour panel shows `ref` (0x00BBGGRR).
 void ShowPanelColor(QPushButton* panel, int ref);

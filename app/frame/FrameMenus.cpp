@@ -208,23 +208,24 @@ void TfrmMain::RebuildMenuBar() {
 // The list's actions have no parent: the list changes while Qt walks the frame's children
 // (hiding them), which must not see children come and go.
 void TfrmMain::RebuildWindowMenu() {
-    qDeleteAll(windowListActions_);
     windowListActions_.clear();
     const QList<QMdiSubWindow*> subs = mdiArea->subWindowList();
     if (subs.isEmpty()) return;
-    auto* separator = new QAction;
+    auto separator = std::make_unique<QAction>();
     separator->setSeparator(true);
-    mnuWindow->addAction(separator);
-    windowListActions_.push_back(separator);
+    mnuWindow->addAction(separator.get());
+    windowListActions_.push_back(std::move(separator));
     QMdiSubWindow* current = mdiArea->currentSubWindow();
     for (qsizetype i = 0; i < subs.size(); ++i) {
         QMdiSubWindow* sub = subs[i];
-        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
+        auto a =
+            std::make_unique<QAction>(QStringLiteral("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub == current);
-        connect(a, &QAction::triggered, this, [this, sub] { mdiArea->setActiveSubWindow(sub); });
-        mnuWindow->addAction(a);
-        windowListActions_.push_back(a);
+        connect(a.get(), &QAction::triggered, this,
+                [this, sub] { mdiArea->setActiveSubWindow(sub); });
+        mnuWindow->addAction(a.get());
+        windowListActions_.push_back(std::move(a));
     }
 }
 

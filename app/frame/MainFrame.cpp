@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
@@ -28,10 +29,18 @@ TfrmMain::TfrmMain(com::IDispatch* control, QWidget* parent) : QMainWindow(paren
 }
 
 TfrmMain::~TfrmMain() {
+    // Windows destroyed with the frame must not call back into the part of it that is gone.
+    for (QObject* child : mdiArea->findChildren<QObject*>()) child->disconnect(this);
     Shutdown();
-    // The windows go first, while the settings and the control they may use are still there.
-    for (QMdiSubWindow* sub : mdiArea->subWindowList()) delete sub;
-    qDeleteAll(windowListActions_);
+    // The windows go first, while the settings and the control they may use are still there;
+    // closed ones that wait for their deletion too.
+    const QList<QMdiSubWindow*> subs = mdiArea->findChildren<QMdiSubWindow*>();
+    for (QMdiSubWindow* sub : subs) {
+        sub->removeEventFilter(this);
+        disconnect(sub, nullptr, this, nullptr);
+    }
+    qDeleteAll(subs);
+    windowListActions_.clear();
     FormDestroy();
     if (frmMain == this) frmMain = nullptr;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/frame/TransferThreads.h"
 #include "app/host/ZelnikHost.h"
@@ -196,7 +197,7 @@ class TfrmMain : public QMainWindow {
     bool shutDown_ = false;
     bool nmeaOn_ = false;
     bool dataButtons_ = false;  // tbDownload and tbUpload, apart from a running transfer
-    QList<QAction*> windowListActions_;
+    std::vector<std::unique_ptr<QAction>> windowListActions_;
     NmeaFanOut* nmea_ = nullptr;
     TransferWorker* transfer_ = nullptr;
 };

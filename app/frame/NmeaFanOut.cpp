@@ -41,6 +41,5 @@ void NmeaFanOut::deliver() {
         pending_ = false;
         fix = newest_;
     }
-    ++shown_;
     if (show_) show_(fix);
 }

@@ -27,15 +27,13 @@ class NmeaFanOut : public QObject {
     // From now on nothing more is shown, not even a fix already posted. UI thread.
     void Close();
     void Reopen();
-    // Fixes handed to `show` so far, and fixes replaced by a newer one before they were shown.
-    int Shown() const { return shown_; }
+    // Fixes replaced by a newer one before they were shown.
     int Skipped() const;
 
   private:
     Q_INVOKABLE void deliver();
 
     std::function<void(const NmeaFix&)> show_;
-    int shown_ = 0;  // UI thread
 
     mutable std::mutex mutex_;
     NmeaFix newest_;

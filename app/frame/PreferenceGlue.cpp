@@ -1,11 +1,12 @@
 #include "app/frame/PreferenceGlue.h"
 
+#include "app/dialogs/PreferenceDialog.h"
 #include "app/settings/VXTOption.h"
 
 namespace {
 
 PreferenceDialogRunner& Runner() {
-    static PreferenceDialogRunner runner;
+    static PreferenceDialogRunner runner = RunPreferenceDialog;
     return runner;
 }
 

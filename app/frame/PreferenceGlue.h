@@ -1,6 +1,6 @@
-// The frame's side of the preference dialog: the dialog is shown by a runner that the dialog's
-// own code installs, and its answer is taken into the settings here. Without a runner the
-// command does nothing.
+// The frame's side of the preference dialog: the dialog is shown by a runner (the dialog's own
+// by default; tests install theirs), and its answer is taken into the settings here. Without a
+// runner the command does nothing.
 #pragma once
 
 #include <QString>

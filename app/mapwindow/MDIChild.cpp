@@ -137,7 +137,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MDIChild"));
     setWindowTitle(QStringLiteral("MDI Child"));
     setAttribute(Qt::WA_DeleteOnClose);  // a closed window is destroyed
-    resize(311, 221);
+    // No size of its own: the frame chooses where and how large a new window opens.
 
     scrollArea = new QScrollArea(this);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
@@ -290,6 +290,20 @@ bool TMDIChild::event(QEvent* event) {
 
 void TMDIChild::SubWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now) {
     if ((now & Qt::WindowActive) && !(before & Qt::WindowActive)) FormActivate();
+}
+
+bool TMDIChild::OpenMapView(const QString& name) {
+    bool opened;
+    if (name.left(6).compare(QStringLiteral("NONAME"), Qt::CaseInsensitive) == 0) {
+        const QSize client = scrollArea->maximumViewportSize();
+        MapImage->SetPictureSize(client.width(), client.height());
+        opened = FMap->Open(MapImage->GetCanvas(), QString());
+    } else {
+        opened = FMap->Open(MapImage->GetCanvas(), name);
+    }
+    // The picture, the extent and the Calib Map item follow the view that was opened.
+    RedrawMap();
+    return opened;
 }
 
 void TMDIChild::MainMenu1Change() {

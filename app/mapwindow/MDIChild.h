@@ -23,6 +23,7 @@
 #include "app/ui/FileDialog.h"
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -128,6 +129,8 @@ class TMDIChild : public QWidget {
     void DrawAltitudeOverlay();
     bool ProfileToPixel(double distance, double altitude, int& x, int& y) const;
     bool TraceStep(int n);
+    // UI thread only: called on another thread it posts itself to the UI thread and answers true.
+    // The mark stays on through redraws until HidePosition.
     bool ShowPosition(double latitude, double longitude, double altitude, int16_t heading);
     void HidePosition();
     void ScrollIntoView(int x, int y);
@@ -216,6 +219,11 @@ class TMDIChild : public QWidget {
   public:
     // ---- Printing (MDIChildPrint.cpp) ----
     void mnuFilePrintClick();
+    // The print dialog (PrintDialog1): sets up the printer and answers whether to print. The
+    // program's shows QPrintDialog; tests answer with a PDF printer of their own.
+    std::function<bool(QPrinter& printer, QWidget* parent)> PrintDialog1;
+    // Prints the page onto `printer`; false when the printer could not be started.
+    bool PrintMap(QPrinter& printer);
 
   protected:
     bool event(QEvent* event) override;

@@ -111,9 +111,8 @@ class TrackProjection {
         ay_ = -map.Height() / (north - south);
         by_ = -north * ay_;
     }
-    QPointF operator()(double lat, double lon) const {
-        return {std::trunc(lon * ax_ + bx_), std::trunc(lat * ay_ + by_)};
-    }
+    double X(double lon) const { return std::trunc(lon * ax_ + bx_); }
+    double Y(double lat) const { return std::trunc(lat * ay_ + by_); }
 
   private:
     double ax_, bx_, ay_, by_;
@@ -164,7 +163,8 @@ class PolylinePainter {
     std::optional<QPainter> painter_;
 };
 
-// Truncated toward zero into an int; values beyond it saturate, and no value gives 0.
+// Truncated toward zero into an int; values beyond it saturate, and one that is not a number
+// gives 0.
 int WholeOf(double v) {
     if (!std::isfinite(v)) return 0;
     constexpr double lo = std::numeric_limits<int>::min();
@@ -219,26 +219,27 @@ void TMDIChild::DrawGrid() {
     double west, north, east, south;
     FMap->GetBounds(west, north, east, south);
     FMap->SetPen(kButtonFace, 1, kDotted);
-    auto text = [](double v) { return QString::fromStdString(FloatToStr(v)); };
-    double first, step;
-    if (CalcGridStep(west, east, 3.0, &first, &step)) {
+    // A line at every step of the grid from its first value while below `to`.
+    auto every = [](double from, double to, auto&& draw) {
+        double first, step;
+        if (!CalcGridStep(from, to, 3.0, &first, &step)) return;
         for (int k = 0; k < kMaxGridLines; ++k) {
             const double v = first + k * step;
-            if (!(v < east)) break;
-            FMap->MoveTo(north, v);
-            FMap->LineTo(south, v);
-            FMap->TextOut(north, v, text(v));
+            if (!(v < to)) break;
+            draw(v, QString::fromStdString(FloatToStr(v)));
         }
-    }
-    if (CalcGridStep(south, north, 3.0, &first, &step)) {
-        for (int k = 0; k < kMaxGridLines; ++k) {
-            const double v = first + k * step;
-            if (!(v < north)) break;
-            FMap->MoveTo(v, west);
-            FMap->LineTo(v, east);
-            FMap->TextOut(v, west, text(v));
-        }
-    }
+    };
+    // Meridians labelled at their top end, parallels at their left end.
+    every(west, east, [&](double v, const QString& label) {
+        FMap->MoveTo(north, v);
+        FMap->LineTo(south, v);
+        FMap->TextOut(north, v, label);
+    });
+    every(south, north, [&](double v, const QString& label) {
+        FMap->MoveTo(v, west);
+        FMap->LineTo(v, east);
+        FMap->TextOut(v, west, label);
+    });
     FMap->SetPen(-1, 1, kSolid);
 }
 
@@ -258,8 +259,9 @@ void TMDIChild::DrawTracks() {
             FData->GetTrackSegmentRange(t, s, &first, &last);
             // A missing leg ends the track's drawing; legs are never joined to each other.
             if (first < 0 || last < 0) break;
-            leg.clear();
-            for (int j = first; j <= last; ++j) {
+            leg.resize(static_cast<size_t>(last - first + 1));
+            size_t n = 0;
+            for (int j = first; j <= last; ++j, ++n) {
                 double lat, lon, alt;
                 if (!FData->GetTrackPosition(t, j, &lat, &lon, &alt)) break;
                 if (j == 0) {
@@ -268,9 +270,12 @@ void TMDIChild::DrawTracks() {
                     lines.Pause();
                     FMap->DrawMarker(lat, lon, Label(name), kAqua);
                 }
-                leg.push_back(toPixel(lat, lon));
+                // Each coordinate straight into place: a point put together first and then
+                // copied in costs more than drawing it.
+                leg[n].rx() = toPixel.X(lon);
+                leg[n].ry() = toPixel.Y(lat);
             }
-            lines.Stroke(leg);
+            lines.Stroke(std::span(leg.data(), n));
         }
         FMap->SetPen(-1, 1, kSolid);
     }

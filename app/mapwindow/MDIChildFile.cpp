@@ -20,6 +20,7 @@
 #include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/SjisText.h"
+#include "formats/FormatTable.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -48,18 +49,18 @@ struct KindCommand {
 };
 
 constexpr KindCommand kImportCommands[] = {
-    {&TMDIChild::mnuImportTrack, "mnuImportTrack", mapfile::kTrack, "Import Track Data", "*.pot"},
-    {&TMDIChild::mnuImportWaypoint, "mnuImportWaypoint", mapfile::kWaypoint, "Import Waypoint Data",
+    {&TMDIChild::mnuImportTrack, "mnuImportTrack", formats::kTrack, "Import Track Data", "*.pot"},
+    {&TMDIChild::mnuImportWaypoint, "mnuImportWaypoint", formats::kWaypoint, "Import Waypoint Data",
      "*.pot"},
-    {&TMDIChild::mnuImportRoute, "mnuImportRoute", mapfile::kRoute, "Import Route Data",
+    {&TMDIChild::mnuImportRoute, "mnuImportRoute", formats::kRoute, "Import Route Data",
      "*.pot;*.mps"},
 };
 
 constexpr KindCommand kExportCommands[] = {
-    {&TMDIChild::mnuExportTrack, "mnuExportTrack", mapfile::kTrack, "Export Track Data", ""},
-    {&TMDIChild::mnuExportWaypoint, "mnuExportWaypoint", mapfile::kWaypoint, "Export Waypoint Data",
+    {&TMDIChild::mnuExportTrack, "mnuExportTrack", formats::kTrack, "Export Track Data", ""},
+    {&TMDIChild::mnuExportWaypoint, "mnuExportWaypoint", formats::kWaypoint, "Export Waypoint Data",
      ""},
-    {&TMDIChild::mnuExportRoute, "mnuExportRoute", mapfile::kRoute, "Export Route Data", ""},
+    {&TMDIChild::mnuExportRoute, "mnuExportRoute", formats::kRoute, "Export Route Data", ""},
 };
 
 // The command of the menu item that sent the click: the window's own item, or an item of that
@@ -158,9 +159,11 @@ std::string Cp932(const std::u16string& text) {
 
 // The datum an export names: the control's selected datum, or without the control (no frame
 // yet) the settings' datum name alone, unshifted.
-void SelectedDatum(mapfile::ExportOptions& o) {
+void SelectedDatum(formats::ExportOptions& o) {
     if (!frmMain || !frmMain->Zelnik1.IsCreated()) {
+        o.datumIndex = 0;
         o.datumName = Options().DatumName;
+        o.secondDatumName.clear();
         return;
     }
     TZelnik& z = frmMain->Zelnik1;
@@ -174,18 +177,18 @@ void SelectedDatum(mapfile::ExportOptions& o) {
     o.dZ = z.GetMapDatumDeltaZ();
 }
 
-mapfile::ExportOptions ExportOptionsFor(int kind, const QString& path) {
+formats::ExportOptions ExportOptionsFor(int kind, const QString& path) {
     const VXTOption& settings = Options();
-    mapfile::ExportOptions o;
+    formats::ExportOptions o;
     SelectedDatum(o);
     o.textCoordinateFormat = settings.TextCoordinateFormat;
     o.wgs84 = settings.DatumName == "WGS 84";
-    if (kind == mapfile::kWaypoint) {
+    if (kind == formats::kWaypoint) {
         o.colours = {settings.WaypointColor};
         o.lineWidth = 1;
     } else {
         o.colours.assign(settings.PenColor.begin(), settings.PenColor.end());
-        o.lineWidth = kind == mapfile::kRoute ? settings.RoutePenWidth : settings.PenWidth;
+        o.lineWidth = kind == formats::kRoute ? settings.RoutePenWidth : settings.PenWidth;
     }
     o.competitionId = QStringToSjis(mapfile::BaseNameOf(path));
     return o;
@@ -259,7 +262,8 @@ void TMDIChild::mnuImportTrackClick(QAction* sender) {
     if (!command) return;
     OpenDialog1.Title = command->title;
     OpenDialog1.FileName = command->fileName;
-    OpenDialog1.Filter = ParseFileFilters(mapfile::ImportFilter(command->kind));
+    OpenDialog1.Filter =
+        ParseFileFilters(QString::fromStdString(formats::ImportFilter(command->kind)));
     OpenDialog1.InitialDir = DialogFolder(Options().ImportDataPath);
     if (!OpenDialog1.Execute(this)) return;
     const QString path = OpenDialog1.FileName;
@@ -268,8 +272,8 @@ void TMDIChild::mnuImportTrackClick(QAction* sender) {
 
     const uint64_t before = DataFingerprint(*FData);
     bool read = true;
-    if (const mapfile::ImportFormat* format = mapfile::ImportFormatAt(OpenDialog1.FilterIndex)) {
-        mapfile::ImportOptions options;
+    if (const formats::Format* format = formats::ImportFormat(OpenDialog1.FilterIndex)) {
+        formats::ImportOptions options;
         options.textCoordinateFormat = Options().TextCoordinateFormat;
         read = format->import(*FData, QFile::encodeName(path).constData(), command->kind,
                               options) != 0;
@@ -284,7 +288,8 @@ void TMDIChild::mnuExportTrackClick(QAction* sender) {
     const KindCommand* command = CommandOf(*this, sender, kExportCommands);
     if (!command) return;
     SaveDialog1.Title = command->title;
-    SaveDialog1.Filter = ParseFileFilters(mapfile::ExportFilter(command->kind));
+    SaveDialog1.Filter =
+        ParseFileFilters(QString::fromStdString(formats::ExportFilter(command->kind)));
     SaveDialog1.InitialDir = DialogFolder(Options().ExportDataPath);
     SaveDialog1.OverwritePrompt = true;
     SaveDialog1.FileName = ProposedExportName(OpenDialog1.FileName);
@@ -293,7 +298,7 @@ void TMDIChild::mnuExportTrackClick(QAction* sender) {
     Options().SetExportDataPath(FolderSetting(SaveDialog1.FileName));
     setWindowTitle(SaveDialog1.FileName);
 
-    const mapfile::ExportFormat* format = mapfile::ExportFormatAt(SaveDialog1.FilterIndex);
+    const formats::Format* format = formats::ExportFormat(SaveDialog1.FilterIndex);
     if (!format) return;
     const QString path = mapfile::WithDefaultExtension(
         SaveDialog1.FileName, format->defaultExtension[static_cast<size_t>(command->kind - 1)]);
@@ -360,4 +365,3 @@ void TMDIChild::mnuCreateRouteClick() {
         mnuCreateRoute->setChecked(true);
     }
 }
-

@@ -7,6 +7,7 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mark/VXTPositionMark.h"
 
+
 // ---- GPS ----
 void TMDIChild::mnuGPSDownloadClick() {}
 void TMDIChild::mnuGPSUploadClick() {}
@@ -15,12 +16,4 @@ void TMDIChild::DownloadFinished(bool, const TransferResult&) {
 }
 void TMDIChild::UploadFinished(bool, const TransferResult&) {
     FBusy = false;
-}
-
-// ---- Printing ----
-void TMDIChild::mnuFilePrintClick() {}
-
-// ---- Opened by the frame ----
-bool TMDIChild::OpenMapView(const QString&) {
-    return false;
 }

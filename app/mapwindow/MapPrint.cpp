@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CommonLib/PlorixFile.h"
+#include "CommonLib/TrackLegs.h"
 #include "app/mapview/Map.h"
 #include "app/ui/ColorRef.h"
 #include "app/ui/SjisText.h"
@@ -30,20 +32,22 @@ class VectorLayer {
 
     // A line reaches a point only when the point lies on the picture; past a point outside it
     // the pen goes on from the point after it.
-    void Leg(const PlorixFile& data, int t, int first, int last) {
-        auto pointAt = [&](int i) {
+    template <typename Points>
+    void Leg(const PlorixFile& data, int t, const Points& points) {
+        std::vector<QPointF> onPage;
+        for (int i : points) {
             double lat = 0, lon = 0, alt = 0;
             data.GetTrackPosition(t, i, &lat, &lon, &alt);
-            return PagePoint(lat, lon);
-        };
-        QPointF pen = pointAt(first);
-        for (int j = first + 1; j <= last; ++j) {
-            const QPointF p = pointAt(j);
-            if (Inside(p)) {
-                page_.drawLine(pen, p);
-                pen = p;
-            } else if (j < last) {
-                pen = pointAt(j + 1);
+            onPage.push_back(PagePoint(lat, lon));
+        }
+        if (onPage.empty()) return;
+        QPointF pen = onPage[0];
+        for (size_t j = 1; j < onPage.size(); ++j) {
+            if (Inside(onPage[j])) {
+                page_.drawLine(pen, onPage[j]);
+                pen = onPage[j];
+            } else if (j + 1 < onPage.size()) {
+                pen = onPage[j + 1];
             }
         }
     }
@@ -112,12 +116,8 @@ void PrintMapPage(QPainter& page, const PageGeometry& geometry, const QImage& pi
         page.setPen(QPen(ColorFromRef(static_cast<uint32_t>(pens.trackColor)),
                          std::max(1, pens.trackWidth)));
     for (int t = 0; t < data.trackCount; ++t) {
-        const int legs = data.GetTrackSegmentCount(t);
-        for (int s = 1; s <= legs; ++s) {
-            int first = -1, last = -1;
-            data.GetTrackSegmentRange(t, s, &first, &last);
-            if (first >= 0 && last >= first) layer.Leg(data, t, first, last);
-        }
+        const TrackLegs legs = data.GetTrackLegs(t);
+        for (const TrackLeg& leg : legs) layer.Leg(data, t, legs.Points(leg));
     }
     const QPen routePen = page.pen();
 

@@ -3,6 +3,9 @@
 // drawPolyline of the same points with the same pen; a redraw of a 6000 x 6000 map without
 // vectors at most 1.5x one drawImage of the part the window shows.
 //
+// On a shared machine the load changes between two benchmarks; the *Ratio benchmarks time the
+// redraw and its plain counterpart in turn within one loop and report both and their ratio.
+//
 // Run: QT_QPA_PLATFORM=offscreen build/release/bench/app_mapwindow/app_mapwindow_bench
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -70,29 +75,70 @@ void RedrawTrack(benchmark::State& state) {
 }
 BENCHMARK(RedrawTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void PolylineOfTheSamePoints(benchmark::State& state) {
-    const auto window = TrackWindow();
+// The track's points in pixels and a picture of the window's size, drawn with the pen the
+// window's first leg takes (palette entry 0, one pixel wide).
+struct PlainPolyline {
     std::vector<QPointF> points;
-    points.reserve(kPoints);
-    for (int i = 0; i < kPoints; ++i) {
-        double lat, lon, alt;
-        window->FData->GetTrackPosition(0, i, &lat, &lon, &alt);
-        points.push_back(window->FMap->ToPixel(lat, lon));
+    QImage picture{kSide, kSide, QImage::Format_RGB32};
+    QPen pen{ColorFromRef(0x0000FF)};
+
+    explicit PlainPolyline(const TMDIChild& window) {
+        points.reserve(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            double lat, lon, alt;
+            window.FData->GetTrackPosition(0, i, &lat, &lon, &alt);
+            points.push_back(window.FMap->ToPixel(lat, lon));
+        }
+        picture.fill(Qt::white);
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::FlatCap);
     }
-    QImage picture(kSide, kSide, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPen pen(ColorFromRef(0x0000FF));
-    pen.setWidth(0);
-    for (auto _ : state) {
+    void Draw() {
         QPainter painter(&picture);
         painter.setPen(pen);
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
         painter.end();
         benchmark::DoNotOptimize(picture.constBits());
     }
+};
+
+void PolylineOfTheSamePoints(benchmark::State& state) {
+    const auto window = TrackWindow();
+    PlainPolyline plain(*window);
+    for (auto _ : state) plain.Draw();
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(PolylineOfTheSamePoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Times `measured` and `plain` in turn on every iteration; reports milliseconds of each and
+// measured / plain.
+template <class Measured, class Plain>
+void TimeInTurn(benchmark::State& state, Measured&& measured, Plain&& plain) {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> measuredTime{}, plainTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        measured();
+        const auto t1 = Clock::now();
+        plain();
+        const auto t2 = Clock::now();
+        measuredTime += t1 - t0;
+        plainTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["measured_ms"] = measuredTime.count() * 1e3 / n;
+    state.counters["plain_ms"] = plainTime.count() * 1e3 / n;
+    state.counters["ratio"] = measuredTime / plainTime;
+}
+
+void RedrawTrackRatio(benchmark::State& state) {
+    const auto window = TrackWindow();
+    PlainPolyline plain(*window);
+    TimeInTurn(
+        state, [&] { window->RedrawMap(); }, [&] { plain.Draw(); });
+}
+BENCHMARK(RedrawTrackRatio)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A window of 1000 x 800 pixels over a calibrated 6000 x 6000 map, scrolled into the middle.
 struct MapWindow {
@@ -100,8 +146,8 @@ struct MapWindow {
     std::unique_ptr<TMDIChild> window;
 
     MapWindow() {
-        folder = QDir::tempPath().toStdString() + "/plorix-mapwindow-bench-" +
-                 std::to_string(getpid());
+        folder =
+            QDir::tempPath().toStdString() + "/plorix-mapwindow-bench-" + std::to_string(getpid());
         QDir().mkpath(QString::fromStdString(folder));
         const std::string base = folder + "/big";
         QImage map(kMapSide, kMapSide, QImage::Format_RGB888);
@@ -138,20 +184,38 @@ void RedrawBareMap(benchmark::State& state) {
 }
 BENCHMARK(RedrawBareMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One drawImage of the part of the map the window shows, onto a picture of its size.
+void DrawVisiblePart(const MapWindow& w, QImage& screen) {
+    const QRect visible(QPoint(w.window->scrollArea->horizontalScrollBar()->value(),
+                               w.window->scrollArea->verticalScrollBar()->value()),
+                        screen.size());
+    QPainter painter(&screen);
+    painter.drawImage(QPoint(0, 0), w.window->FMap->BasePicture(), visible);
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
+}
+
 void DrawImageOfTheVisiblePart(benchmark::State& state) {
     MapWindow w;
-    const QImage& map = w.window->FMap->BasePicture();
-    QWidget* viewport = w.window->scrollArea->viewport();
-    QImage screen(viewport->size(), QImage::Format_RGB32);
-    const QRect visible(QPoint(3000, 3000) - QPoint(500, 400), viewport->size());
-    for (auto _ : state) {
-        QPainter painter(&screen);
-        painter.drawImage(QPoint(0, 0), map, visible);
-        painter.end();
-        benchmark::DoNotOptimize(screen.constBits());
-    }
+    QImage screen(w.window->scrollArea->viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) DrawVisiblePart(w, screen);
 }
 BENCHMARK(DrawImageOfTheVisiblePart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RedrawBareMapRatio(benchmark::State& state) {
+    MapWindow w;
+    QWidget* viewport = w.window->scrollArea->viewport();
+    QImage shown(viewport->size(), QImage::Format_RGB32);
+    QImage plain(viewport->size(), QImage::Format_RGB32);
+    TimeInTurn(
+        state,
+        [&] {
+            w.window->RedrawMap();
+            viewport->render(&shown);
+        },
+        [&] { DrawVisiblePart(w, plain); });
+}
+BENCHMARK(RedrawBareMapRatio)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

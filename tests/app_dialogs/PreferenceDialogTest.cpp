@@ -207,3 +207,24 @@ TEST_F(PreferenceDialogTest, ASpeedOutsideTheListIsKept) {
     }
     EXPECT_EQ(pOption->MaxBaudrate, 4800);
 }
+
+TEST_F(PreferenceDialogTest, TheFrameReadsPenWidthsAndPortAfterOK) {
+    AnswerNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmPreference*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->udTrackPenWidth->setValue(5);
+        dialog->udRoutePenWidth->setValue(3);
+        dialog->cbCommPort->setCurrentIndex(0);
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    const PreferenceAnswer answer = RunPreferenceDialog(nullptr);
+    EXPECT_EQ(answer.result, TfrmPreference::kResultOK);
+    ASSERT_TRUE(ApplyPreferenceAnswer(answer, *pOption));
+    EXPECT_EQ(pOption->PenWidth, 5);
+    EXPECT_EQ(pOption->RoutePenWidth, 3);
+    EXPECT_EQ(pOption->CommPort, 0);
+
+    AnswerNextModal(EscapeFrom("cbCommPort"));
+    EXPECT_FALSE(ApplyPreferenceAnswer(RunPreferenceDialog(nullptr), *pOption));
+    EXPECT_EQ(pOption->PenWidth, 5);
+}

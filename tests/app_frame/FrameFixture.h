@@ -11,8 +11,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -74,6 +76,13 @@ inline com::IDispatch* MakeControl(std::optional<int32_t> version = std::nullopt
     auto* wrapped = new VersionedControl(control, *version);
     control->Release();
     return wrapped;
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // Waits with the event loop running until `done` or the time-out.

@@ -12,6 +12,7 @@
 #include "app/dialogs/ErrorMessage.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/transfer/ModelID.h"
+#include "tests/support/SimSpeed.h"
 
 using namespace frametest;
 
@@ -120,6 +121,25 @@ TEST_F(FrameGpsTest, DownloadPassesEachKindsAnswerToTheWindowOnTheUiThread) {
     EXPECT_EQ(frame->Zelnik1.GetWaypointCount(), 30);
     EXPECT_EQ(pOption->GPSModelID, 130);
     EXPECT_FALSE(frame->TransferRunning());
+}
+
+TEST_F(FrameGpsTest, SpeedChangesReachTheUiThread) {
+    SimReceiver receiver(sim::ETrex(), kGpsPort);
+    receiver.sim.AddFeature(std::make_shared<sim::SimSpeed>());
+    receiver.Fill(50);
+    MakeFrame();
+    Watch();
+    std::vector<int> speeds;
+    QObject::connect(frame.get(), &TfrmMain::transferSpeedChanged, frame.get(),
+                     [&](int speed) { speeds.push_back(speed); });
+    frame->Zelnik1.SetLimitSpeed(38400);
+    ASSERT_TRUE(frame->StartDownload(kGpsPort, frame->MapWindows()[0], true, false, false));
+    ASSERT_TRUE(WaitForCompletions(1));
+    QApplication::processEvents();
+    EXPECT_EQ(completions[0].result.tracks.answer, 1);
+    // Up and back down; a label shows the newest, so an early one may have been passed over.
+    ASSERT_FALSE(speeds.empty());
+    EXPECT_EQ(speeds.back(), 9600);
 }
 
 TEST_F(FrameGpsTest, UploadAnswersArePassedToo) {

@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <fstream>
-#include <sstream>
 
 #include "FrameFixture.h"
 #include "app/dialogs/AboutBox.h"
@@ -65,13 +63,6 @@ void CloseWindow(TMDIChild* window) {
     ASSERT_NE(sub, nullptr);
     sub->close();
     QApplication::processEvents();
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -156,11 +147,12 @@ TEST_F(FrameTest, ToolBarStatusBarAndComponentNames) {
 TEST_F(FrameTest, WindowsAreNamedByTheirCountWhenCreated) {
     MakeFrame();
     EXPECT_EQ(Titles(), std::vector<QString>{"NONAME1"});  // opened when the frame is shown
-    frame->FileNew1Execute();
+    QTest::mouseClick(frame->ToolBar2->widgetForAction(frame->tbFileNew), Qt::LeftButton);
     EXPECT_EQ(Titles(), (std::vector<QString>{"NONAME1", "NONAME2"}));
     CloseWindow(frame->MapWindows()[0]);
     EXPECT_EQ(Titles(), std::vector<QString>{"NONAME2"});
-    frame->FileNew1->trigger();  // two windows open now: the new one is number 2 again
+    // One window open now: the new one is number 2 again.
+    QTest::keyClick(frame.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Titles(), (std::vector<QString>{"NONAME2", "NONAME2"}));
 }
 

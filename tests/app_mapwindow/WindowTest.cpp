@@ -416,6 +416,31 @@ TEST_F(WindowTest, ANewMarkComesFromTheSettingsAndTakesTheOldOneOff) {
     EXPECT_EQ(Picture(), clean);
 }
 
+// ---- Opened by the frame ----
+
+TEST_F(WindowTest, ANonameWindowOpensTheViewWithoutAMap) {
+    EXPECT_TRUE(window->OpenMapView("noname2"));
+    EXPECT_FALSE(window->FMap->HasMap());
+    EXPECT_EQ(Picture().size(), window->scrollArea->viewport()->size());
+    EXPECT_FALSE(window->mnuCalMap->isEnabled());
+}
+
+TEST_F(WindowTest, AnyOtherNameIsAMapThatThePictureTakesTheSizeOf) {
+    const std::string base = Path("coast");
+    ASSERT_TRUE(WriteMapFiles(base, TestMapPicture(640, 480), {135.0, 36.0, 136.0, 35.0}));
+    EXPECT_TRUE(window->OpenMapView(QString::fromStdString(base + ".bmp")));
+    EXPECT_TRUE(window->FMap->HasMap());
+    EXPECT_EQ(Picture().size(), QSize(640, 480));
+    EXPECT_EQ(window->MapImage->size(), QSize(640, 480));
+    EXPECT_TRUE(window->mnuCalMap->isEnabled());
+    EXPECT_FALSE(window->OpenMapView(QString::fromStdString(Path("missing.bmp"))));
+}
+
+TEST(MapWindowInArea, ANewWindowLeavesItsSizeToTheFrame) {
+    TMDIChild window;
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Resized));
+}
+
 // ---- Inside the frame's MDI area ----
 
 TEST(MapWindowInArea, ActivatingASubWindowShowsItsExtent) {

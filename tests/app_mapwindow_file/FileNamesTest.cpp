@@ -2,6 +2,7 @@
 
 #include "app/mapwindow/FileFormats.h"
 #include "app/ui/FileDialog.h"
+#include "formats/FormatTable.h"
 
 namespace {
 
@@ -60,33 +61,35 @@ TEST(ExportFormats, TheSevenTypesInTheDialogsOrderWithTheirExtensionsByKind) {
         {7, "KML", ".kml", ".kml", ".kml"},
     };
     for (const Row& r : rows) {
-        const mapfile::ExportFormat* f = mapfile::ExportFormatAt(r.index);
+        const formats::Format* f = formats::ExportFormat(r.index);
         ASSERT_NE(f, nullptr) << r.index;
         EXPECT_EQ(f->name, r.name);
         EXPECT_EQ(f->defaultExtension[0], r.track) << r.name;
         EXPECT_EQ(f->defaultExtension[1], r.waypoint) << r.name;
         EXPECT_EQ(f->defaultExtension[2], r.route) << r.name;
     }
-    EXPECT_EQ(mapfile::ExportFormatAt(0), nullptr);
-    EXPECT_EQ(mapfile::ExportFormatAt(8), nullptr);
+    EXPECT_EQ(formats::ExportFormat(0), nullptr);
+    EXPECT_EQ(formats::ExportFormat(8), nullptr);
     for (int kind = 1; kind <= 3; ++kind)
-        EXPECT_EQ(ParseFileFilters(mapfile::ExportFilter(kind)).size(), 7u);
+        EXPECT_EQ(ParseFileFilters(QString::fromStdString(formats::ExportFilter(kind))).size(), 7u);
 }
 
 TEST(ImportFormats, FiveTypesThenAllFilesWhichImportsNothing) {
     const char* names[] = {"POT", "MapServer script", "Pro Atlas", "text", "IGC"};
     for (int i = 1; i <= 5; ++i) {
-        ASSERT_NE(mapfile::ImportFormatAt(i), nullptr);
-        EXPECT_EQ(mapfile::ImportFormatAt(i)->name, names[i - 1]);
+        ASSERT_NE(formats::ImportFormat(i), nullptr);
+        EXPECT_EQ(formats::ImportFormat(i)->name, names[i - 1]);
     }
-    EXPECT_EQ(mapfile::ImportFormatAt(6), nullptr);
-    EXPECT_EQ(mapfile::ImportFormatAt(0), nullptr);
-    const std::vector<FileFilter> f = ParseFileFilters(mapfile::ImportFilter(2));
+    EXPECT_EQ(formats::ImportFormat(6), nullptr);
+    EXPECT_EQ(formats::ImportFormat(0), nullptr);
+    const std::vector<FileFilter> f =
+        ParseFileFilters(QString::fromStdString(formats::ImportFilter(2)));
     ASSERT_EQ(f.size(), 6u);
     EXPECT_EQ(f[2].caption, "Pro Atlas file (*.csv)");
     EXPECT_EQ(f[5].caption, "All files");
     EXPECT_EQ(f[5].pattern, "*.*");
-    EXPECT_EQ(ParseFileFilters(mapfile::ImportFilter(1))[2].pattern, "*.log");
+    EXPECT_EQ(ParseFileFilters(QString::fromStdString(formats::ImportFilter(1)))[2].pattern,
+              "*.log");
 }
 
 TEST(FileFilters, CaptionAndPatternPairsWithOrWithoutATrailingBar) {

@@ -5,11 +5,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <cstdlib>
 
 #include "CommonLib/PlorixFile.h"
 #include "app/mapview/Map.h"
+#include "app/mapwindow/MDIChild.h"
+#include "app/mapwindow/MapImageView.h"
 #include "app/mapwindow/MapPrint.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/form/Screenshot.h"
 
 namespace {
 
@@ -163,4 +167,68 @@ TEST_F(MapPrintPdf, APageOfEightInchesAt600Dpi) {
     QFile pdf(QString::fromStdString(Path("map.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().contains("/MediaBox [0 0 576.000000 720.000000]"));
+}
+
+namespace {
+
+// A map window without a map, one red track across it, printed through its Print command.
+class WindowPrintTest : public TempFolderTest {
+  protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        window.resize(400, 300);
+        AddTrack(*window.FData, {{35.8, 135.1, 1}, {35.2, 135.9, 1}});
+        window.RedrawMap();
+        window.PrintDialog1 = [this](QPrinter& printer, QWidget*) {
+            asked = true;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(Path("page.pdf")));
+            printer.setResolution(600);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return answer;
+        };
+    }
+    QImage RenderedPage() {
+        const std::string command = "pdftoppm -r 40 -png -singlefile " + Path("page.pdf") + " " +
+                                    Path("page") + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return {};
+        return QImage(QString::fromStdString(Path("page.png")));
+    }
+
+    TMDIChild window;
+    bool asked = false;
+    bool answer = true;
+};
+
+bool HasReddish(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(WindowPrintTest, PrintsTheGridAndTheDataAndLeavesTheWindowAsItWas) {
+    const QImage before = window.MapImage->Picture().copy();
+    window.mnuFilePrintClick();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(window.MapImage->Picture(), before);
+    const QImage page = RenderedPage();
+    ASSERT_FALSE(page.isNull()) << "pdftoppm could not render the page";
+    if (const char* dir = std::getenv("PLORIX_SCREENSHOT_DIR"))
+        page.save(QString(dir) + "/printed-page.png");
+    // A4 at 40 dpi: 331 x 468.
+    EXPECT_NEAR(page.width(), 331, 2);
+    EXPECT_NEAR(page.height(), 468, 2);
+    EXPECT_TRUE(HasReddish(page));
+}
+
+TEST_F(WindowPrintTest, CancelPrintsNothing) {
+    answer = false;
+    window.mnuFilePrintClick();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("page.pdf"))));
 }

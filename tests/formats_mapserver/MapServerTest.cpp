@@ -224,7 +224,7 @@ TEST(MapServerEscape, EscapesWhatWouldEndAQuoteOrAStatement) {
 
 TEST_F(MapServerTest, ImportsWaypointsFromPointStatements) {
     PlorixFile d = Waypoints();
-    EXPECT_EQ(d.ImportMapServer(Fixture("waypoints.mps").c_str(), 2), 0);
+    EXPECT_EQ(d.ImportMapServer(Fixture("waypoints.mps").c_str(), 2), 1);
     ASSERT_EQ(d.waypointCount, 4);  // the existing waypoints stay
     const char* ids[] = {"CAMP", "Q\"T;\\"};
     const double lats[] = {35.5, -33.5}, lons[] = {139.25, -70.6};
