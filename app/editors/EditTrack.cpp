@@ -163,8 +163,7 @@ void TfrmEditTrack::FormCreate() {
     SetHint(udSegmentNo, edtSegmentNo->toolTip());
     for (const EditorHint& page : kPages) {
         auto* tab = findChild<QWidget*>(page.objectName);
-        pcTrack->setTabText(pcTrack->indexOf(tab),
-                            QString::fromUtf8(japanese ? page.japanese : page.english));
+        pcTrack->setTabText(pcTrack->indexOf(tab), CaptionText(page));
     }
     SetHeaders(sgTrack, kTrackHeaders, japanese);
     SetHeaders(sgTrackSegment, kSegmentHeaders, japanese);
