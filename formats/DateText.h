@@ -11,7 +11,7 @@ namespace datetext {
 inline constexpr std::array<std::string_view, 12> kMonthNames = {
     "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-// Seconds from 1970-01-01 to the date at 00:00:00 (proleptic Gregorian).
+// Days from 1970-01-01 to the date (proleptic Gregorian); the month must be 1..12.
 int64_t DaysFromCivil(int year, int month, int day);
 bool IsValidDate(int year, int month, int day);
 // 1..12 for a three-letter month name in any case, 0 for none.

@@ -16,18 +16,13 @@
 #include "app/editors/SelWaypoint.h"
 #include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
-#include "app/ui/Language.h"
+#include "app/ui/Captions.h"
 #include "app/ui/SjisText.h"
 
 TfrmCalMap* frmCalMap = nullptr;
 
 namespace {
 
-struct Caption {
-    const char* objectName;
-    const char* japanese;
-    const char* english;
-};
 constexpr Caption kCaptions[] = {
     {"stP1Lon", "経度", "Lon1"},
     {"stP1Lat", "緯度", "Lat1"},
@@ -136,14 +131,7 @@ TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(TfrmSelW
     layout->addLayout(buttons);
 
     // FormCreate: the captions of the system's language.
-    const bool japanese = IsJapaneseSystem();
-    for (const Caption& caption : kCaptions) {
-        const QString text = QString::fromUtf8(japanese ? caption.japanese : caption.english);
-        if (auto* label = findChild<QLabel*>(caption.objectName))
-            label->setText(text);
-        else if (auto* button = findChild<QPushButton*>(caption.objectName))
-            button->setText(text);
-    }
+    ApplyCaptions(this, kCaptions);
 }
 
 TfrmCalMap::~TfrmCalMap() {

@@ -15,18 +15,13 @@
 
 #include "app/mark/VXTPositionMark.h"
 #include "app/settings/VXTOption.h"
+#include "app/ui/Captions.h"
 #include "app/ui/ColorRef.h"
-#include "app/ui/Language.h"
 #include "app/ui/SjisText.h"
 
 namespace {
 
 // Captions of the form (Japanese) and the English texts that replace them on other systems.
-struct Caption {
-    const char* objectName;
-    const char* japanese;
-    const char* english;
-};
 constexpr Caption kCaptions[] = {
     {"gbTraceIcon", "トレースアイコン", "Trace Icon"},
     {"gbColor", "トラック／ルート色", "Line Color"},
@@ -197,14 +192,7 @@ TfrmPreference::~TfrmPreference() {
 }
 
 void TfrmPreference::FormCreate() {
-    const bool japanese = IsJapaneseSystem();
-    for (const Caption& caption : kCaptions) {
-        const QString text = QString::fromUtf8(japanese ? caption.japanese : caption.english);
-        if (auto* box = findChild<QGroupBox*>(caption.objectName))
-            box->setTitle(text);
-        else if (auto* label = findChild<QLabel*>(caption.objectName))
-            label->setText(text);
-    }
+    ApplyCaptions(this, kCaptions);
 
     VXTOption& options = Options();
     const QString traceMark = SjisToQString(options.TraceMark);

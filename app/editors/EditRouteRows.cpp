@@ -7,6 +7,7 @@
 #include "CommonLib/PlorixFile.h"
 #include "app/editors/EditRoute.h"
 #include "app/editors/EditorCells.h"
+#include "app/editors/GridClipboard.h"
 #include "app/ui/ClipboardText.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
@@ -15,7 +16,6 @@ namespace {
 
 // At most this many bytes of an ID or a comment cell are handed on; the record keeps fewer.
 constexpr size_t kTextCellBytes = 63;
-constexpr size_t kPasteBytes = 32766;
 
 std::string TextCell(const StringGrid& grid, int col, int row) {
     std::string text = grid.Cells(col, row);
@@ -104,14 +104,14 @@ bool TfrmEditRoute::StoreRoute(int r) {
 
 void TfrmEditRoute::tbCopyClipboardClick() {
     const int last = sgEditRoute->RowCount() - 1;
-    SetClipboardText(GridText(*sgEditRoute, 1, last, colSum, kColumnCount - 1));
+    SetClipboardText(GridRowsText(*sgEditRoute, 1, last, colSum));
 }
 
 void TfrmEditRoute::sgEditRoutePaste() {
     if (!FWorkData || FCurrentRoute < 0) return;
     // As much text as the waypoint editors paste.
     std::string text = ClipboardText();
-    if (text.size() > kPasteBytes) text.resize(kPasteBytes);
+    if (text.size() > kPasteLimit) text.resize(kPasteLimit);
     const auto rows = SplitGridText(text);
     if (rows.empty()) return;
     const int first = std::max(sgEditRoute->Row(), 1);

@@ -18,6 +18,7 @@
 #include "CommonLib/PlorixFile.h"
 #include "app/editors/EditorCells.h"
 #include "app/editors/EditorToolBar.h"
+#include "app/editors/GridClipboard.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/ui/ClipboardText.h"
 #include "app/ui/Language.h"
@@ -163,8 +164,7 @@ void TfrmEditTrack::FormCreate() {
     SetHint(udSegmentNo, edtSegmentNo->toolTip());
     for (const EditorHint& page : kPages) {
         auto* tab = findChild<QWidget*>(page.objectName);
-        pcTrack->setTabText(pcTrack->indexOf(tab),
-                            QString::fromUtf8(japanese ? page.japanese : page.english));
+        pcTrack->setTabText(pcTrack->indexOf(tab), CaptionText(page));
     }
     SetHeaders(sgTrack, kTrackHeaders, japanese);
     SetHeaders(sgTrackSegment, kSegmentHeaders, japanese);
@@ -311,7 +311,7 @@ void TfrmEditTrack::sgTrackDetailClick() {
 void TfrmEditTrack::tbCopyClipblardClick() {
     StringGrid* grid = VisibleGrid();
     if (!PLORIX_CHECK(grid != nullptr)) return;
-    SetClipboardText(GridText(*grid, 1, grid->RowCount() - 1, 1, grid->ColCount() - 1));
+    SetClipboardText(GridRowsText(*grid, 1, grid->RowCount() - 1, 1));
 }
 
 StringGrid* TfrmEditTrack::VisibleGrid() const {

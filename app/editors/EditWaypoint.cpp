@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/editors/EditWaypointImages.h"
+#include "app/editors/EditorToolBar.h"
 #include "app/editors/SelSmbl.h"
 #include "app/frame/MainFrame.h"
 #include "app/mapwindow/MDIChild.h"
@@ -116,9 +117,7 @@ TfrmEditWaypoint::~TfrmEditWaypoint() {
 void TfrmEditWaypoint::FormCreate() {
     const bool japanese = IsJapaneseSystem();
     for (const Hint& hint : kHints) {
-        const QString text = QString::fromUtf8(japanese ? hint.japanese : hint.english);
-        (this->*hint.button)->setToolTip(text);
-        (this->*hint.button)->setStatusTip(text);
+        SetHint(this->*hint.button, QString::fromUtf8(japanese ? hint.japanese : hint.english));
     }
     cbEnableEdit->setText(QString::fromUtf8(japanese ? kEnableEditJapanese : kEnableEditEnglish));
 

@@ -35,18 +35,6 @@ int WholeNumberFromText(std::string_view text) {
     return value;
 }
 
-std::string GridText(const StringGrid& grid, int firstRow, int lastRow, int firstCol, int lastCol) {
-    std::string text;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int col = firstCol; col <= lastCol; ++col) {
-            if (col > firstCol) text += '\t';
-            text += grid.Cells(col, row);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 std::vector<std::vector<std::string>> SplitGridText(std::string_view text) {
     std::vector<std::vector<std::string>> rows;
     while (!text.empty()) {

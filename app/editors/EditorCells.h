@@ -18,9 +18,6 @@ double CoordinateFromText(const std::string& text);
 // A cell that holds a whole number and nothing else (blanks around it allowed); 0 otherwise.
 int WholeNumberFromText(std::string_view text);
 
-// Rows firstRow..lastRow, columns firstCol..lastCol of the grid: cells joined by one TAB, every
-// row ended by one LF.
-std::string GridText(const StringGrid& grid, int firstRow, int lastRow, int firstCol, int lastCol);
 // Clipboard text split into rows (at LF) and cells (at TAB). A last LF ends the last row rather
 // than starting an empty one; a CR before an LF is part of the row's last cell.
 std::vector<std::vector<std::string>> SplitGridText(std::string_view text);

@@ -6,8 +6,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/ui/Language.h"
-
 QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::StandardPixmap picture) {
     auto* button = new QToolButton(bar);
     button->setObjectName(objectName);
@@ -23,10 +21,9 @@ void SetHint(QWidget* control, const QString& hint) {
 }
 
 void SetHints(QWidget* form, std::span<const EditorHint> hints) {
-    const bool japanese = IsJapaneseSystem();
     for (const EditorHint& hint : hints) {
         if (auto* control = form->findChild<QWidget*>(hint.objectName))
-            SetHint(control, QString::fromUtf8(japanese ? hint.japanese : hint.english));
+            SetHint(control, CaptionText(hint));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <span>
 
+#include "app/ui/Captions.h"
+
 class QEvent;
 class QStatusBar;
 class QString;
@@ -18,11 +20,7 @@ QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::Standa
 void SetHint(QWidget* control, const QString& hint);
 
 // The hint of one control of a form, in both languages.
-struct EditorHint {
-    const char* objectName;
-    const char* japanese;
-    const char* english;
-};
+using EditorHint = Caption;
 // Gives each named control of the form its hint in the caption language.
 void SetHints(QWidget* form, std::span<const EditorHint> hints);
 

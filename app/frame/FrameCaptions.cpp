@@ -39,6 +39,6 @@ std::span<const FrameCaption> FrameCaptions() {
 
 const FrameCaption* FindFrameCaption(const char* name) {
     for (const FrameCaption& c : kCaptions)
-        if (std::strcmp(c.name, name) == 0) return &c;
+        if (std::strcmp(c.objectName, name) == 0) return &c;
     return nullptr;
 }

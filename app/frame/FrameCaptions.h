@@ -5,11 +5,9 @@
 
 #include <span>
 
-struct FrameCaption {
-    const char* name;
-    const char* japanese;
-    const char* english;
-};
+#include "app/ui/Captions.h"
+
+using FrameCaption = Caption;
 
 std::span<const FrameCaption> FrameCaptions();
 // The entry of `name`; null when the frame has none.

@@ -177,11 +177,11 @@ void TfrmMain::BuildStatusBar() {
 void TfrmMain::ApplyEnglishCaptions() {
     for (const FrameCaption& c : FrameCaptions()) {
         const QString english = QString::fromUtf8(c.english);
-        if (auto* menu = findChild<QMenu*>(c.name, Qt::FindDirectChildrenOnly)) {
+        if (auto* menu = findChild<QMenu*>(c.objectName, Qt::FindDirectChildrenOnly)) {
             menu->setTitle(english);
             continue;
         }
-        auto* action = findChild<QAction*>(c.name, Qt::FindDirectChildrenOnly);
+        auto* action = findChild<QAction*>(c.objectName, Qt::FindDirectChildrenOnly);
         if (!action) continue;
         if (ToolBar2->actions().contains(action))
             SetHint(action, english);

@@ -36,20 +36,6 @@ Qt::PenStyle QtPenStyle(PenStyle style) {
     return Qt::SolidLine;
 }
 
-QPen QtPen(const CanvasPen& pen) {
-    QPen q(ColorFromRef(pen.color));
-    q.setStyle(QtPenStyle(pen.style));
-    if (pen.width > 1) {
-        q.setWidth(pen.width);
-        q.setCapStyle(Qt::RoundCap);
-        q.setJoinStyle(Qt::RoundJoin);
-    } else {
-        q.setWidth(0);  // cosmetic: one pixel
-        q.setCapStyle(Qt::FlatCap);
-    }
-    return q;
-}
-
 QBrush QtBrush(const CanvasBrush& brush) {
     if (brush.style == BrushStyle::Clear) return Qt::NoBrush;
     return QBrush(ColorFromRef(brush.color));
@@ -128,6 +114,20 @@ QRectF CutToArea(const QRectF& r, const QRectF& area) {
 }
 
 }  // namespace
+
+QPen QtPen(const CanvasPen& pen) {
+    QPen q(ColorFromRef(pen.color));
+    q.setStyle(QtPenStyle(pen.style));
+    if (pen.width > 1) {
+        q.setWidth(pen.width);
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+    } else {
+        q.setWidth(0);  // cosmetic: one pixel
+        q.setCapStyle(Qt::FlatCap);
+    }
+    return q;
+}
 
 PenStyle PenStyleFromNumber(int32_t number) {
     if (number < 0 || number > static_cast<int32_t>(PenStyle::InsideFrame)) return PenStyle::Solid;

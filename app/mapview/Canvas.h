@@ -23,6 +23,7 @@
 #include <span>
 
 class QPainter;
+class QPen;
 
 // The pen styles by their VCL numbers (psSolid = 0 ... psInsideFrame = 6).
 enum class PenStyle : int32_t {
@@ -48,6 +49,9 @@ struct CanvasPen {
     int32_t width = 1;          // pixels; 0 and below draw 1 pixel wide
     PenStyle style = PenStyle::Solid;
 };
+
+// The painter's pen for a canvas pen: a width above 1 strokes with round ends and joins.
+QPen QtPen(const CanvasPen& pen);
 
 struct CanvasBrush {
     uint32_t color = 0xFFFFFF;  // white

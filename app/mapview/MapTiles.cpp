@@ -94,15 +94,6 @@ bool ParseMapInfo(std::string_view text, TileSet& out, QString& why) {
     return true;
 }
 
-QSize TiledSize(const TileSet& t, int32_t level) {
-    const int64_t s = Map::ScaleOf(level);
-    if (level < 1)
-        return QSize(static_cast<int>(int64_t{t.tileWidth} * t.across / s),
-                     static_cast<int>(int64_t{t.tileHeight} * t.down / s));
-    return QSize(static_cast<int>(s * t.tileWidth * t.across),
-                 static_cast<int>(s * t.tileHeight * t.down));
-}
-
 QRect TileRect(const TileSet& t, int32_t n, int32_t level) {
     const int64_t s = Map::ScaleOf(level);
     const int64_t r = n / t.across;

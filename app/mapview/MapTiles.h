@@ -24,8 +24,5 @@ struct TileSet {
 // than 65536 tiles, a mosaic over Map's limits at level 0, and bounds that are not a box.
 bool ParseMapInfo(std::string_view text, TileSet& out, QString& why);
 
-// The picture size of the whole mosaic at a zoom level (integer products first, then the
-// division by the scale when reducing).
-QSize TiledSize(const TileSet& tiles, int32_t level);
 // Where tile n (row n / across, column n % across) is stretched at a zoom level.
 QRect TileRect(const TileSet& tiles, int32_t n, int32_t level);

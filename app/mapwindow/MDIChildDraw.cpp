@@ -84,20 +84,6 @@ QString Label(const char* buffer) {
     return SjisToQString(text.substr(0, kept));
 }
 
-// The pen the canvas strokes a solid line with.
-QPen SolidPen(const CanvasPen& pen) {
-    QPen q(ColorFromRef(pen.color));
-    if (pen.width > 1) {
-        q.setWidth(pen.width);
-        q.setCapStyle(Qt::RoundCap);
-        q.setJoinStyle(Qt::RoundJoin);
-    } else {
-        q.setWidth(0);  // one pixel
-        q.setCapStyle(Qt::FlatCap);
-    }
-    return q;
-}
-
 // The map view's linear projection with its divisions taken out of the loop over a track's
 // points (a million points would spend more time dividing than drawing). It may put a point one
 // pixel off where the view's own rounding lands on a pixel edge; markers use the view's.
@@ -141,7 +127,7 @@ class PolylinePainter {
                 return;
             }
         }
-        painter_->setPen(SolidPen(canvas_.Pen));
+        painter_->setPen(QtPen(canvas_.Pen));
         painter_->drawPolyline(points.data(), static_cast<int>(points.size()));
     }
     // Lets the canvas paint again (the painter opens anew on the next line).

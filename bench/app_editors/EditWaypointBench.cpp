@@ -6,15 +6,12 @@
 // paste at most 32766 bytes, far fewer rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
 #include <string>
 
 #include "CommonLib/PlorixFile.h"
 #include "app/editors/EditWaypoint.h"
 #include "app/editors/GridClipboard.h"
 #include "app/host/ZelnikHost.h"
-#include "app/ui/NumericLocale.h"
 #include "app/ui/StringGrid.h"
 #include "control/com/ZelnikCtrl.h"
 
@@ -75,13 +72,3 @@ void BM_Paste(benchmark::State& state) {
 BENCHMARK(BM_Paste)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    RestoreNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

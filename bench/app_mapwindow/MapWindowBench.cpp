@@ -29,7 +29,6 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
 #include "app/ui/ColorRef.h"
-#include "app/ui/NumericLocale.h"
 
 namespace {
 
@@ -218,13 +217,3 @@ void RedrawBareMapRatio(benchmark::State& state) {
 BENCHMARK(RedrawBareMapRatio)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    RestoreNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

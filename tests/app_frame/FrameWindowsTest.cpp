@@ -73,9 +73,9 @@ TEST_F(FrameTest, CaptionsAndHintsFollowTheLanguage) {
         MakeFrame();
         const bool japanese = std::string(language) == "ja";
         for (const FrameCaption& c : FrameCaptions())
-            EXPECT_EQ(ShownText(*frame, c.name),
+            EXPECT_EQ(ShownText(*frame, c.objectName),
                       QString::fromUtf8(japanese ? c.japanese : c.english))
-                << language << " " << c.name;
+                << language << " " << c.objectName;
         EXPECT_EQ(frame->windowTitle(), "Plorix2");
         // A menu item shows the shortcut of its action.
         EXPECT_EQ(frame->mnuFileNewItem->text().section('\t', 1), "Ctrl+N");

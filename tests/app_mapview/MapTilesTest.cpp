@@ -173,9 +173,14 @@ TEST(TileGeometry, RectanglesUseIntegerDivisionPerTile) {
     t.tileWidth = 255;
     t.tileHeight = 255;
     // Level -1: the mosaic is 765 / 2 = 382 across, a tile 127 pixels at 255 * c / 2.
-    EXPECT_EQ(TiledSize(t, -1), QSize(382, 255));
+    QSize whole;
+    ASSERT_TRUE(Map::SizeAtLevel(int64_t{t.tileWidth} * t.across, int64_t{t.tileHeight} * t.down,
+                                 -1, whole));
+    EXPECT_EQ(whole, QSize(382, 255));
     EXPECT_EQ(TileRect(t, 4, -1), QRect(127, 127, 127, 127));
     EXPECT_EQ(TileRect(t, 5, -1), QRect(255, 127, 127, 127));
-    EXPECT_EQ(TiledSize(t, 2), QSize(3060, 2040));
+    ASSERT_TRUE(Map::SizeAtLevel(int64_t{t.tileWidth} * t.across, int64_t{t.tileHeight} * t.down, 2,
+                                 whole));
+    EXPECT_EQ(whole, QSize(3060, 2040));
     EXPECT_EQ(TileRect(t, 5, 2), QRect(2040, 1020, 1020, 1020));
 }

@@ -1,0 +1,20 @@
+// A form's texts in the two languages, kept as a table beside the form.
+#pragma once
+
+#include <QString>
+#include <span>
+
+class QWidget;
+
+struct Caption {
+    const char* objectName;
+    const char* japanese;
+    const char* english;
+};
+
+// The row's text in the system's language.
+QString CaptionText(const Caption& caption);
+
+// Gives each named child of the form its text: a group box its title, a label or a button its
+// text; a name the form does not have is passed over.
+void ApplyCaptions(QWidget* form, std::span<const Caption> captions);
