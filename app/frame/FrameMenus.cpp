@@ -159,7 +159,8 @@ void TfrmMain::BuildStatusBar() {
     auto panel = [this](const char* name, int width, bool permanent) {
         auto* label = new QLabel(sbMain);
         label->setObjectName(name);
-        label->setFixedWidth(width);
+        // At least the panel's width, wider when an extent needs it ("V=20035.18km").
+        label->setMinimumWidth(width);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (permanent)
             sbMain->addPermanentWidget(label);

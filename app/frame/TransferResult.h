@@ -10,6 +10,9 @@ struct TransferResult {
     struct Kind {
         bool ran = false;
         int32_t answer = 0;
+        // The control's last system error after the call: 0 when the exchange with the
+        // receiver went through (a failed download then found nothing of its kind).
+        int32_t error = 0;
     };
     Kind tracks;
     Kind waypoints;

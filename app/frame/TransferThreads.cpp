@@ -36,6 +36,7 @@ TransferResult RunTransfer(TransferKind kind, const TransferParams& params, TZel
         }
         what.ran = true;
         what.answer = call();
+        what.error = zelnik.GetErrorCode();
     };
     run(params.tracks, result.tracks,
         [&]() -> int32_t { return download ? zelnik.DownloadTrack() : zelnik.UploadTrack(); });

@@ -179,6 +179,10 @@ class TMDIChild : public QWidget {
     // identified and its model taken; `result` holds each kind's answer.
     void DownloadFinished(bool success, const TransferResult& result);
     void UploadFinished(bool success, const TransferResult& result);
+    // What the GPS commands share: the preparation before the frame starts the thread, and
+    // the end of a transfer, after `waitMs` on the UI thread's clock, that clears FBusy last.
+    void BeginTransfer(bool download);
+    void EndTransfer(bool download, int waitMs, const QString& brokenOff);
 
     // ---- View and edit commands, mouse (MDIChildCommands.cpp) ----
     void MapImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

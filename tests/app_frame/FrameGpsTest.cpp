@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "CommonLib/PlorixFile.h"
 #include "FrameFixture.h"
 #include "SimReceiver.h"
 #include "app/dialogs/ErrorMessage.h"
@@ -117,8 +118,10 @@ TEST_F(FrameGpsTest, DownloadPassesEachKindsAnswerToTheWindowOnTheUiThread) {
     EXPECT_EQ(c.result.waypoints.answer, 1);
     EXPECT_FALSE(c.result.routes.ran);
     EXPECT_FALSE(c.result.aborted);
-    EXPECT_EQ(frame->Zelnik1.GetTrackDataCount(0), 30);
-    EXPECT_EQ(frame->Zelnik1.GetWaypointCount(), 30);
+    // The window's completion took them, and left the control's stores empty.
+    EXPECT_EQ(window->FData->GetTrackDataCount(0), 30);
+    EXPECT_EQ(window->FData->waypointCount, 30);
+    EXPECT_EQ(frame->Zelnik1.GetTrackCount(), 0);
     EXPECT_EQ(pOption->GPSModelID, 130);
     EXPECT_FALSE(frame->TransferRunning());
 }
@@ -183,7 +186,7 @@ TEST_F(FrameGpsTest, UnknownModelIsChosenOnTheUiThread) {
     EXPECT_EQ(pOption->GPSModelID, 173);
     EXPECT_TRUE(completions[0].result.success);
     EXPECT_EQ(completions[0].result.tracks.answer, 1);
-    EXPECT_EQ(frame->Zelnik1.GetTrackDataCount(0), 5);
+    EXPECT_EQ(frame->MapWindows()[0]->FData->GetTrackDataCount(0), 5);
 }
 
 TEST_F(FrameGpsTest, CancelInTheModelDialogFailsAndTakesNothing) {

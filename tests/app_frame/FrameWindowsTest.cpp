@@ -133,9 +133,12 @@ TEST_F(FrameTest, ToolBarStatusBarAndComponentNames) {
                        frame->tbSaveAsZubdata, frame->tbDownload, frame->tbUpload, frame->tbCascade,
                        frame->tbArrangeH, frame->tbArrangeV})
         EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
-    EXPECT_EQ(frame->sbPanel0->width(), 300);
-    EXPECT_EQ(frame->sbPanel1->width(), 80);
-    EXPECT_EQ(frame->sbPanel2->width(), 80);
+    EXPECT_EQ(frame->sbPanel0->minimumWidth(), 300);
+    // The extent panels are 80 pixels wide at least and show their whole text.
+    for (QLabel* panel : {frame->sbPanel1, frame->sbPanel2}) {
+        EXPECT_EQ(panel->minimumWidth(), 80);
+        EXPECT_GE(panel->sizeHint().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    }
     for (const char* name : {"Timer1", "mdiArea", "sbMain", "ToolBar2", "FileNew1", "FileExit1",
                              "HelpAbout1", "WindowCascade1", "WindowTileHorizontal1",
                              "WindowTileVertical1", "WindowMinimizeAll1", "WindowArrangeAll1"})

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "CommonLib/PlorixFile.h"
 #include "FrameFixture.h"
 #include "SimReceiver.h"
 #include "app/mapwindow/MDIChild.h"
@@ -73,7 +74,7 @@ TEST_F(FrameTest, DownloadAndLivePositionsRunTogetherWhileTheUiRuns) {
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.tracks.answer, 1);
     EXPECT_EQ(result.waypoints.answer, 1);
-    EXPECT_EQ(frame->Zelnik1.GetTrackDataCount(0), 300);
+    EXPECT_EQ(frame->MapWindows()[0]->FData->GetTrackDataCount(0), 300);
     EXPECT_GT(progress, 0);
     EXPECT_GT(ticks, 5);
     EXPECT_TRUE(frame->NMEAReceiving());
