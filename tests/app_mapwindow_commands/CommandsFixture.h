@@ -1,6 +1,6 @@
 // A shown map window of 400 x 300 pixels with settings in a registry folder of the test's own,
 // a folder for its files, file dialogs answered in the order the test queues the answers, and
-// every message recorded.
+// every message recorded (the file commands' fixture, shown).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +8,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,8 +25,7 @@
 #include "app/mapwindow/MapImageView.h"
 #include "app/settings/VXTOption.h"
 #include "app/ui/FileDialog.h"
-#include "tests/platform_com/TempConfig.h"
-#include "tests/support/FormatFiles.h"
+#include "tests/app_mapwindow_file/FileCommandTest.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/RecordingMessageSink.h"
 
@@ -52,29 +49,22 @@ struct Offered {
     QString latitude, longitude, altitude, symbol, dspl, id, comment, zone, band;
 };
 
-class CommandsTest : public ::testing::Test {
+// The file commands' fixture, with the window shown at 400 x 300 pixels.
+class CommandsTest : public FileCommandTest {
   protected:
     void SetUp() override {
-        options_ = std::make_unique<VXTOption>();
-        pOption = options_.get();
-        window = new TMDIChild;
+        FileCommandTest::SetUp();
+        window = window_.get();
         window->resize(400, 300);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     void TearDown() override {
-        EXPECT_TRUE(answers_.empty()) << answers_.size() << " file dialog answers were not used";
         EXPECT_EQ(PendingModalAnswers(), 0);
-        ClearModalAnswers();
-        delete window.data();
-        pOption = nullptr;
-        options_.reset();
+        FileCommandTest::TearDown();
     }
 
-    PlorixFile& data() { return *window->FData; }
     QImage& Picture() { return window->MapImage->Picture(); }
-    std::string Path(const std::string& name) const { return dir_.Path(name); }
-    QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }
 
     // "<base>.bmp" from the picture and its "<base>.dat" with the bounds.
     void WriteMap(const std::string& base, const QImage& picture, const GeoBounds& bounds) {
@@ -93,19 +83,7 @@ class CommandsTest : public ::testing::Test {
         window->mnuReopenMapClick();
         ASSERT_TRUE(window->FMap->HasMap());
     }
-
-    // The next file dialog chooses `path`, or is cancelled.
-    void Choose(const std::string& path) {
-        FileDialogAnswer a;
-        a.accepted = true;
-        a.path = QString::fromStdString(path);
-        answers_.push_back(a);
-    }
-    void CancelFileDialog() { answers_.push_back(FileDialogAnswer{}); }
-    const FileDialogRequest& LastRequest() const {
-        EXPECT_FALSE(requests_.empty());
-        return requests_.back();
-    }
+    void Choose(const std::string& path) { FileCommandTest::Choose(path, 1); }
 
     // Answers the next waypoint input dialog: types, then OK (or Cancel).
     void AnswerInput(const Typed& typed, bool ok = true, Offered* offered = nullptr) {
@@ -153,23 +131,30 @@ class CommandsTest : public ::testing::Test {
                 window->scrollArea->verticalScrollBar()->value()};
     }
 
-    QPointer<TMDIChild> window;
-    RecordingMessageSink messages;
-
-  private:
-    TempConfig config_;
-    formatfiles::TempDir dir_;
-    std::unique_ptr<VXTOption> options_;
-    std::deque<FileDialogAnswer> answers_;
-    std::vector<FileDialogRequest> requests_;
-    ScopedFileDialogAnswerer answerer_{[this](const FileDialogRequest& request) {
-        requests_.push_back(request);
-        if (answers_.empty()) {
-            ADD_FAILURE() << "a dialog nobody answers: " << request.title.toStdString();
-            return FileDialogAnswer{};
-        }
-        FileDialogAnswer a = answers_.front();
-        answers_.pop_front();
-        return a;
-    }};
+    TMDIChild* window = nullptr;
+    RecordingMessageSink& messages = messages_;
 };
+
+struct ProfilePoint {
+    double lat;
+    double lon;
+    float alt = 0;
+};
+
+// Track 0 of one leg through these points, with its distances.
+inline void AddOneLegTrack(PlorixFile& d, const char* name,
+                           const std::vector<ProfilePoint>& points) {
+    const int t = d.trackCount;
+    d.AddTrack(1);
+    d.SetTrackName(t, name);
+    for (const ProfilePoint& p : points) {
+        TrackData point;
+        point.lat = p.lat;
+        point.lon = p.lon;
+        point.alt = p.alt;
+        point.segment = 1;
+        d.AddTrackData(t, point);
+    }
+    d.SetTrackSegmentCount(t, 1);
+    d.CalcTrackDistance(t, 0);
+}

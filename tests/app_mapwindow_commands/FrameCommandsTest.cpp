@@ -1,23 +1,10 @@
 // The commands that act on the whole program through the main frame: NMEA Position, Trace,
 // Open Map and Exit, in several map windows at once.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <QAction>
-#include <QApplication>
-#include <QTest>
 #include <QTimer>
 #include <atomic>
-#include <cstdlib>
 
-#include "app/frame/MainFrame.h"
-#include "app/mapwindow/MDIChild.h"
-#include "control/com/ZelnikCtrl.h"
-#include "control/com/ZelnikIds.h"
-#include "platform/RefCounted.h"
-#include "tests/platform_com/TempConfig.h"
-#include "tests/support/form/RecordingMessageSink.h"
+#include "tests/app_frame/FrameFixture.h"
 
 namespace {
 
@@ -48,37 +35,10 @@ class CountingControl final : public com::RefCounted<com::IDispatch> {
     com::IDispatch* inner_;
 };
 
-// A pseudo-terminal standing in for the receiver on COM1.
-class Com1Pty {
-  public:
-    Com1Pty() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        char name[128] = {};
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
-            ptsname_r(master_, name, sizeof name) != 0) {
-            ADD_FAILURE() << "no pseudo-terminal";
-            return;
-        }
-        // Keeps the line up while the receiver opens and closes its end.
-        slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-        ::setenv("ZELNIK_COM1", name, 1);
-    }
-    ~Com1Pty() {
-        ::unsetenv("ZELNIK_COM1");
-        if (slave_ >= 0) ::close(slave_);
-        if (master_ >= 0) ::close(master_);
-    }
-
-  private:
-    int master_ = -1;
-    int slave_ = -1;
-};
-
 class FrameCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        CZelnikCtrl* inner = CZelnikCtrl::Create();
-        control = new CountingControl(inner);
+        control = new CountingControl(frametest::MakeControl());
         frame = std::make_unique<TfrmMain>(control);
         frmMain = frame.get();
         ASSERT_TRUE(frame->ControlStarted());
@@ -95,7 +55,7 @@ class FrameCommandsTest : public ::testing::Test {
     TMDIChild& Window(int i) { return *frame->MapWindows()[i]; }
 
     TempConfig config;
-    Com1Pty pty;
+    frametest::NmeaPty pty{1};  // the receiver on COM1, the settings' port
     RecordingMessageSink messages;
     CountingControl* control = nullptr;
     std::unique_ptr<TfrmMain> frame;

@@ -12,20 +12,6 @@
 
 namespace {
 
-// A view around Tokyo, so that every pixel is a place with a UTM position.
-void AddTokyoTrack(PlorixFile& d) {
-    d.AddTrack(1);
-    d.SetTrackName(0, "T");
-    for (int i = 0; i < 3; ++i) {
-        TrackData p;
-        p.lat = 35.6 + 0.05 * i;
-        p.lon = 139.6 + 0.08 * i;
-        p.segment = 1;
-        d.AddTrackData(0, p);
-    }
-    d.SetTrackSegmentCount(0, 1);
-}
-
 std::string WaypointID(const PlorixFile& d, int i) {
     char text[32];
     return d.GetWaypointID(i, text, sizeof text);
@@ -35,7 +21,8 @@ class MouseTest : public CommandsTest {
   protected:
     void SetUp() override {
         CommandsTest::SetUp();
-        AddTokyoTrack(data());
+        // A view around Tokyo, so that every pixel is a place with a UTM position.
+        AddOneLegTrack(data(), "T", {{35.6, 139.6}, {35.65, 139.68}, {35.7, 139.76}});
         window->RedrawMap();
     }
     void ExpectPositionOf(QPoint pixel, int i, double toleranceSeconds) {
@@ -74,7 +61,7 @@ TEST_F(MouseTest, CtrlClickAddsTheWaypointAtThePixelWithTheTypedTexts) {
     EXPECT_EQ(data().GetWaypointSmbl(0), 18);
     EXPECT_EQ(data().GetWaypointDspl(0), 3);
     EXPECT_TRUE(messages.messages().empty());
-    // Drawn at once: the marker's red square stands at the pixel.
+    // Drawn at once: the marker's square in the waypoint colour stands at the pixel.
     EXPECT_EQ(Picture().pixelColor(at), QColor(0, 0, 255));
 }
 

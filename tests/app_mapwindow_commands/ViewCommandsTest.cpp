@@ -18,18 +18,8 @@ constexpr GeoBounds kArea = {139.0, 36.0, 140.0, 35.0};
 
 // One track whose altitudes run from `low` to `high` metres.
 void AddClimb(PlorixFile& d, float low, float high) {
-    d.AddTrack(1);
-    d.SetTrackName(0, "CLIMB");
-    for (int i = 0; i < 3; ++i) {
-        TrackData p;
-        p.lat = 35.5 + 0.01 * i;
-        p.lon = 139.5 + 0.01 * i;
-        p.alt = i == 0 ? low : i == 1 ? (low + high) / 2 : high;
-        p.segment = 1;
-        d.AddTrackData(0, p);
-    }
-    d.SetTrackSegmentCount(0, 1);
-    d.CalcTrackDistance(0, 0);
+    AddOneLegTrack(d, "CLIMB",
+                   {{35.5, 139.5, low}, {35.51, 139.51, (low + high) / 2}, {35.52, 139.52, high}});
 }
 
 TEST(AltitudeViewRange, WholeTensBelowAndAbove) {
@@ -138,9 +128,15 @@ TEST_F(ViewCommandsTest, ReopenMapThatDoesNotLoadSaysSo) {
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, MessageKind::Error);
 
-    CancelFileDialog();
+    Cancel();
     window->mnuReopenMapClick();
     EXPECT_EQ(messages.messages().size(), 1u);
+
+    // A path written with backslashes keeps its folder up to the last one.
+    Choose("C:\\maps\\area.bmp");
+    window->mnuReopenMapClick();
+    EXPECT_EQ(pOption->MapPath, "C:\\maps\\");
+    EXPECT_EQ(messages.messages().size(), 2u);
 }
 
 TEST_F(ViewCommandsTest, SaveMapWritesThePictureWithItsDrawingsAsABitmap) {
@@ -187,6 +183,8 @@ struct EditorCase {
 class EditorLaunchTest : public CommandsTest, public ::testing::WithParamInterface<EditorCase> {};
 
 TEST_P(EditorLaunchTest, AcceptedEditsMarkTheWindowAndRedrawIt) {
+    const EditorCase& editor = GetParam();
+    TMDIChild& w = *window;
     data().AddWaypoint(1);
     data().SetWaypoint(0, "HOME", "", 35.5, 139.5, 0, 0, 0, 18, 3);
     window->RedrawMap();
@@ -196,12 +194,12 @@ TEST_P(EditorLaunchTest, AcceptedEditsMarkTheWindowAndRedrawIt) {
     Picture().fill(Qt::black);
     const QImage dirty = Picture().copy();
     AnswerNextModal(ClickButton("tbDiscard"));
-    (window->*GetParam().open)();
+    (w.*editor.open)();
     EXPECT_FALSE(window->FModified);
     EXPECT_EQ(Picture(), dirty);
 
-    AnswerNextModal(ClickButton(GetParam().accept));
-    (window->*GetParam().open)();
+    AnswerNextModal(ClickButton(editor.accept));
+    (w.*editor.open)();
     EXPECT_TRUE(window->FModified);
     EXPECT_EQ(Picture(), clean);
     EXPECT_EQ(data().waypointCount, 1);
