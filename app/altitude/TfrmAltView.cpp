@@ -127,7 +127,10 @@ TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
 
-TfrmAltView::~TfrmAltView() = default;  // FormDestroy: the scaler goes with FAlt
+// FormDestroy: the scaler goes with FAlt.
+TfrmAltView::~TfrmAltView() {
+    if (frmAltView == this) frmAltView = nullptr;
+}
 
 void TfrmAltView::FormCreate() {
     cbXTime->setText(Texts().xTime);

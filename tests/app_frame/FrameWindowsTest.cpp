@@ -13,11 +13,16 @@
 #include <QToolButton>
 
 #include "FrameFixture.h"
+#include "app/altitude/TfrmAltView.h"
 #include "app/dialogs/AboutBox.h"
+#include "app/dialogs/CalMapDialog.h"
+#include "app/dialogs/MessageForm.h"
+#include "app/editors/EditWaypoint.h"
 #include "app/frame/FrameCaptions.h"
 #include "app/frame/PreferenceGlue.h"
 #include "app/frame/StartUp.h"
 #include "app/mapwindow/MDIChild.h"
+#include "app/transfer/ModelID.h"
 #include "platform/Registry.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
@@ -366,8 +371,16 @@ TEST_F(FrameTest, AboutShowsTheAboutBox) {
     });
     frame->HelpAbout1->trigger();
     EXPECT_EQ(seen, AboutBox);
+    // The forms every map window reuses are there once, and go with the frame.
+    for (QWidget* form : std::initializer_list<QWidget*>{
+             frmEditWaypoint, frmEditWaypointUTM, frmAltView, frmCalMap, frmModelID, frmMessage})
+        EXPECT_NE(form, nullptr);
     frame.reset();
     EXPECT_EQ(AboutBox, nullptr);  // owned by the frame
+    EXPECT_EQ(frmEditWaypoint, nullptr);
+    EXPECT_EQ(frmEditWaypointUTM, nullptr);
+    EXPECT_EQ(frmAltView, nullptr);
+    EXPECT_EQ(frmCalMap, nullptr);
 }
 
 TEST_F(FrameTest, ReplayAdvancesOncePerWindowAndStopsWhenNoneHasPoints) {
