@@ -7,7 +7,6 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mark/VXTPositionMark.h"
 
-
 // ---- View and edit commands, mouse ----
 void TMDIChild::MapImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
 void TMDIChild::MapImageMouseMove(Qt::KeyboardModifiers, int, int) {}
@@ -28,4 +27,3 @@ void TMDIChild::mnuViewTraceClick() {}
 void TMDIChild::mnuViewAltBarClick() {}
 void TMDIChild::mnuViewAltOverlapClick() {}
 void TMDIChild::mnuGPSNMEANavigationClick() {}
-
