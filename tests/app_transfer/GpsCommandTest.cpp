@@ -436,6 +436,22 @@ TEST_F(GpsCommandTest, ASecondDownloadFromAnotherWindowIsRefusedWhileOneRuns) {
     EXPECT_EQ(other->FData->trackCount, 0);
 }
 
+TEST_F(GpsCommandTest, TheProgressWindowClosesWhenItsMapWindowWasDestroyed) {
+    SimReceiver receiver(sim::ETrex(), kPort);
+    receiver.Fill(40);
+    receiver.sim.SetPacing(true);
+    Start();
+    AnswerNextModal(Choose({}));
+    window->mnuGPSDownload->trigger();
+    ASSERT_TRUE(frmTransferStatus->isVisible());
+
+    delete window->parentWidget();  // as only the program itself can, while it is busy
+    ASSERT_TRUE(WaitFor([&] { return !frame->TransferRunning(); }, 30000));
+    QApplication::processEvents();
+
+    EXPECT_FALSE(frmTransferStatus->isVisible());
+}
+
 TEST_F(GpsCommandTest, AFailedTransferWaitsWithoutHoldingTheUserInterface) {
     sim::Model model = sim::Gps76();
     model.product.productId = 9999;  // unknown to the control: the model dialog asks
