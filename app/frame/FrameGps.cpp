@@ -89,6 +89,7 @@ bool TfrmMain::SetNMEAReceiving(bool on) {
         nmea_->Close();
         nmeaOn_ = false;
     }
+    UpdateGpsCommands();
     return true;
 }
 

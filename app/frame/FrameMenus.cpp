@@ -241,12 +241,16 @@ void TfrmMain::WindowListChanged() {
 
 void TfrmMain::UpdateGpsCommands() {
     const bool free = !TransferRunning();
-    mnuGPSID->setEnabled(free);
+    // Live positions keep the receiver busy: no identification and no menu transfer meanwhile.
+    mnuGPSID->setEnabled(free && !nmeaOn_);
     tbDownload->setEnabled(dataButtons_ && free);
     tbUpload->setEnabled(dataButtons_ && free);
-    for (TMDIChild* window : MapWindows())
+    for (TMDIChild* window : MapWindows()) {
         for (QAction* a : {window->mnuGPSDownload, window->mnuGPSUpload})
-            if (a) a->setEnabled(free);
+            if (a) a->setEnabled(free && !nmeaOn_);
+        // There is one receiver: every window shows whether it reports positions.
+        if (window->mnuGPSNMEANavigation) window->mnuGPSNMEANavigation->setChecked(nmeaOn_);
+    }
 }
 
 void TfrmMain::TileWindows(bool horizontal) {

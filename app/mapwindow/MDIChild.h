@@ -12,6 +12,7 @@
 // Everything here runs on the UI thread; other threads post to it (see the frame).
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -30,6 +31,7 @@ class QScrollArea;
 class Map;
 class MapImageView;
 class PlorixFile;
+class TfrmCalMap;
 class VXTPositionMark;
 struct TransferResult;
 
@@ -201,8 +203,24 @@ class TMDIChild : public QWidget {
     void mnuViewTraceClick();
     void mnuViewAltBarClick();
     void mnuViewAltOverlapClick();
+    // With a frame this turns the program's one NMEA reception on or off, and the frame shows
+    // the state in every window's menu; without one it acts on this window's items only.
     void mnuGPSNMEANavigationClick();
+    // The altitude view's y range: the data's lowest and highest altitude widened to whole tens
+    // (floor and ceiling); 0 and 10000 when a value is not finite, never an empty range.
+    struct AltitudeRange {
+        int bottom;
+        int top;
+    };
+    static AltitudeRange AltitudeViewRange(double lowest, double highest);
 
+  private:
+    void InputWaypoint(int x, int y);
+    // The calibration window the presses feed: the program's, else this window's own one.
+    TfrmCalMap* CalibrationWindow() const;
+    QPointer<TfrmCalMap> ownCalMap_;
+
+  public:
     // ---- Printing (MDIChildPrint.cpp) ----
     void mnuFilePrintClick();
     // The print dialog (PrintDialog1): sets up the printer and answers whether to print. The
