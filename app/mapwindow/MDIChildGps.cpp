@@ -40,6 +40,10 @@ TfrmTransferStatus& TransferStatusForm() {
                          &TfrmTransferStatus::ShowProgress);
         QObject::connect(frmMain, &TfrmMain::transferSpeedChanged, status,
                          &TfrmTransferStatus::ShowSpeed);
+        // A window destroyed while its transfer ran has no completion to close the window.
+        QObject::connect(frmMain, &TfrmMain::transferCompleted, status, [status](TMDIChild* w) {
+            if (!w && !status->FOwner) status->close();
+        });
         frmTransferStatus = status;
     }
     return *frmTransferStatus;

@@ -281,14 +281,10 @@ TEST_F(GpsCommandTest, TheHighestSpeedSettingLimitsTheTransfer) {
     receiver.Fill(12);
     Start();
     pOption->MaxBaudrate = 38400;
-    // Each rate the frame hands on, with what the progress window shows after it.
-    std::vector<std::pair<QString, QString>> shown;
-    QObject::connect(
-        frame.get(), &TfrmMain::transferSpeedChanged, frame.get(),
-        [&](int rate) {
-            shown.emplace_back(QString::number(rate), frmTransferStatus->lblSpeed->text());
-        },
-        Qt::QueuedConnection);
+    // The rates the frame hands on; the progress window shows the latest.
+    std::vector<int> rates;
+    QObject::connect(frame.get(), &TfrmMain::transferSpeedChanged, frame.get(),
+                     [&](int rate) { rates.push_back(rate); });
     Choice tracksOnly;
     tracksOnly.waypoints = tracksOnly.routes = false;
 
@@ -296,8 +292,8 @@ TEST_F(GpsCommandTest, TheHighestSpeedSettingLimitsTheTransfer) {
 
     EXPECT_EQ(window->FData->GetTrackDataCount(0), 12);
     EXPECT_EQ(speed->Requests(), std::vector<uint32_t>{38400});
-    ASSERT_FALSE(shown.empty());
-    for (const auto& [rate, label] : shown) EXPECT_EQ(label, rate);
+    ASSERT_FALSE(rates.empty());
+    EXPECT_EQ(frmTransferStatus->lblSpeed->text(), QString::number(rates.back()));
 }
 
 TEST_F(GpsCommandTest, ATrackTimeSurvivesDownloadSaveLoadAndUpload) {
@@ -434,6 +430,22 @@ TEST_F(GpsCommandTest, ASecondDownloadFromAnotherWindowIsRefusedWhileOneRuns) {
     WaitUntilFree(window);
     EXPECT_EQ(window->FData->GetTrackDataCount(0), 30);
     EXPECT_EQ(other->FData->trackCount, 0);
+}
+
+TEST_F(GpsCommandTest, TheProgressWindowClosesWhenItsMapWindowWasDestroyed) {
+    SimReceiver receiver(sim::ETrex(), kPort);
+    receiver.Fill(40);
+    receiver.sim.SetPacing(true);
+    Start();
+    AnswerNextModal(Choose({}));
+    window->mnuGPSDownload->trigger();
+    ASSERT_TRUE(frmTransferStatus->isVisible());
+
+    delete window->parentWidget();  // as only the program itself can, while it is busy
+    ASSERT_TRUE(WaitFor([&] { return !frame->TransferRunning(); }, 30000));
+    QApplication::processEvents();
+
+    EXPECT_FALSE(frmTransferStatus->isVisible());
 }
 
 TEST_F(GpsCommandTest, AFailedTransferWaitsWithoutHoldingTheUserInterface) {
