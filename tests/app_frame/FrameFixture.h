@@ -12,6 +12,7 @@
 #include <QTest>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -31,12 +32,13 @@
 
 namespace frametest {
 
-// The real control, with its answer to GetVersion replaced.
-class VersionedControl final : public com::RefCounted<com::IDispatch> {
+// The real control behind a hook that sees every call first: it may answer a call itself
+// (true) or let the control answer it (false). The wrapper takes over the caller's reference
+// to the control.
+class ForwardingControl final : public com::RefCounted<com::IDispatch> {
   public:
-    VersionedControl(com::IDispatch* inner, int32_t version) : inner_(inner), version_(version) {
-        inner_->AddRef();
-    }
+    using Hook = std::function<bool(com::DISPID id, com::VARIANT* result)>;
+    ForwardingControl(com::IDispatch* inner, Hook hook) : inner_(inner), hook_(std::move(hook)) {}
     com::HRESULT QueryInterface(const com::IID& iid, void** out) override {
         if (iid == com::IID_IUnknown || iid == com::IID_IDispatch)
             return Answer(iid, {com::IID_IUnknown, com::IID_IDispatch}, out);
@@ -48,19 +50,25 @@ class VersionedControl final : public com::RefCounted<com::IDispatch> {
     }
     com::HRESULT Invoke(com::DISPID id, uint16_t flags, com::DISPPARAMS* params,
                         com::VARIANT* result, uint32_t* argErr) override {
-        if (id == zelnik::GetVersion && result) {
-            result->vt = com::VT_I4;
-            result->lVal = version_;
-            return com::S_OK;
-        }
+        if (hook_ && hook_(id, result)) return com::S_OK;
         return inner_->Invoke(id, flags, params, result, argErr);
     }
 
   private:
-    ~VersionedControl() override { inner_->Release(); }
+    ~ForwardingControl() override { inner_->Release(); }
     com::IDispatch* inner_;
-    int32_t version_;
+    Hook hook_;
 };
+
+// The real control, with its answer to GetVersion replaced.
+inline com::IDispatch* WithVersion(com::IDispatch* inner, int32_t version) {
+    return new ForwardingControl(inner, [version](com::DISPID id, com::VARIANT* result) {
+        if (id != zelnik::GetVersion || !result) return false;
+        result->vt = com::VT_I4;
+        result->lVal = version;
+        return true;
+    });
+}
 
 inline std::unique_ptr<ZubData> FastData(ZubEvents* control) {
     auto data = std::make_unique<ZubData>(control);
@@ -73,9 +81,7 @@ inline std::unique_ptr<ZubData> FastData(ZubEvents* control) {
 inline com::IDispatch* MakeControl(std::optional<int32_t> version = std::nullopt) {
     CZelnikCtrl* control = CZelnikCtrl::Create(FastData);
     if (!version) return control;
-    auto* wrapped = new VersionedControl(control, *version);
-    control->Release();
-    return wrapped;
+    return WithVersion(control, *version);
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -8,37 +8,23 @@
 
 namespace {
 
-// The real control, counting how often the host starts and stops NMEA reception.
-class CountingControl final : public com::RefCounted<com::IDispatch> {
-  public:
-    explicit CountingControl(com::IDispatch* inner) : inner_(inner) {}
-    com::HRESULT QueryInterface(const com::IID& iid, void** out) override {
-        if (iid == com::IID_IUnknown || iid == com::IID_IDispatch)
-            return Answer(iid, {com::IID_IUnknown, com::IID_IDispatch}, out);
-        return inner_->QueryInterface(iid, out);
-    }
-    com::HRESULT GetIDsOfNames(const char16_t* const* names, uint32_t count,
-                               com::DISPID* ids) override {
-        return inner_->GetIDsOfNames(names, count, ids);
-    }
-    com::HRESULT Invoke(com::DISPID id, uint16_t flags, com::DISPPARAMS* params,
-                        com::VARIANT* result, uint32_t* argErr) override {
-        if (id == zelnik::StartNMEAReceiving) ++starts;
-        if (id == zelnik::StopNMEAReceiving) ++stops;
-        return inner_->Invoke(id, flags, params, result, argErr);
-    }
+// How often the host starts and stops NMEA reception on the real control.
+struct NmeaCalls {
     std::atomic<int> starts{0};
     std::atomic<int> stops{0};
-
-  private:
-    ~CountingControl() override { inner_->Release(); }
-    com::IDispatch* inner_;
 };
 
 class FrameCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        control = new CountingControl(frametest::MakeControl());
+        control = new frametest::ForwardingControl(frametest::MakeControl(),
+                                                   [this](com::DISPID id, com::VARIANT*) {
+                                                       if (id == zelnik::StartNMEAReceiving)
+                                                           ++nmea.starts;
+                                                       if (id == zelnik::StopNMEAReceiving)
+                                                           ++nmea.stops;
+                                                       return false;
+                                                   });
         frame = std::make_unique<TfrmMain>(control);
         frmMain = frame.get();
         ASSERT_TRUE(frame->ControlStarted());
@@ -57,14 +43,15 @@ class FrameCommandsTest : public ::testing::Test {
     TempConfig config;
     frametest::NmeaPty pty{1};  // the receiver on COM1, the settings' port
     RecordingMessageSink messages;
-    CountingControl* control = nullptr;
+    NmeaCalls nmea;
+    frametest::ForwardingControl* control = nullptr;
     std::unique_ptr<TfrmMain> frame;
 };
 
 TEST_F(FrameCommandsTest, NmeaPositionIsOneStateShownInEveryWindow) {
     Window(0).mnuGPSNMEANavigation->trigger();
     EXPECT_TRUE(frame->NMEAReceiving());
-    EXPECT_EQ(control->starts, 1);
+    EXPECT_EQ(nmea.starts, 1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(Window(i).mnuGPSNMEANavigation->isChecked()) << i;
         EXPECT_FALSE(Window(i).mnuGPSDownload->isEnabled()) << i;
@@ -78,11 +65,11 @@ TEST_F(FrameCommandsTest, NmeaPositionIsOneStateShownInEveryWindow) {
     EXPECT_FALSE(Window(2).mnuGPSDownload->isEnabled());
 
     // Off in another window: the one receiver stops once, and no window shows it on.
-    const int stopsBefore = control->stops;
+    const int stopsBefore = nmea.stops;
     Window(1).mnuGPSNMEANavigation->trigger();
     EXPECT_FALSE(frame->NMEAReceiving());
-    EXPECT_EQ(control->stops - stopsBefore, 1);
-    EXPECT_EQ(control->starts, 1);
+    EXPECT_EQ(nmea.stops - stopsBefore, 1);
+    EXPECT_EQ(nmea.starts, 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Window(i).mnuGPSNMEANavigation->isChecked()) << i;
         EXPECT_TRUE(Window(i).mnuGPSDownload->isEnabled()) << i;
