@@ -20,7 +20,7 @@
 #include "app/transfer/CenterOverWindow.h"
 #include "app/transfer/TransferCopy.h"
 #include "app/ui/FloatText.h"
-#include "app/ui/Language.h"
+#include "app/ui/Captions.h"
 #include "app/ui/SjisText.h"
 #include "formats/Utm.h"
 
@@ -29,11 +29,6 @@ TfrmTransferControl* frmTransferControl = nullptr;
 namespace {
 
 // Captions of the form (Japanese) and the English texts that replace them on other systems.
-struct Caption {
-    const char* objectName;
-    const char* japanese;
-    const char* english;
-};
 constexpr Caption kCaptions[] = {
     {"cbTrack", "トラック", "Track"},
     {"cbWaypoint", "ウェイポイント", "Waypoint"},
@@ -140,14 +135,7 @@ TfrmTransferControl::~TfrmTransferControl() {
 }
 
 void TfrmTransferControl::FormCreate() {
-    const bool japanese = IsJapaneseSystem();
-    for (const Caption& caption : kCaptions) {
-        const QString text = QString::fromUtf8(japanese ? caption.japanese : caption.english);
-        if (auto* box = findChild<QCheckBox*>(caption.objectName))
-            box->setText(text);
-        else if (auto* label = findChild<QLabel*>(caption.objectName))
-            label->setText(text);
-    }
+    ApplyCaptions(this, kCaptions);
     cbMapDatum->clear();
     const int count = std::min(zelnik_.GetDatumCount(), kMaxDatums);
     for (int i = 0; i < count; ++i)
