@@ -5,8 +5,10 @@
 // control's time, and the UI thread answers events within 50 ms throughout the window's
 // download (a 5 ms timer records its largest interval).
 //
-// The window's time includes the receiver's identification, which the command makes first.
-// The line rate sets both times: 1,000 points take about 40 s each way.
+// The window's time includes the receiver's identification, which the transfer dialog's OK
+// makes on the UI thread before the thread starts (about 0.1 s at 9600 baud); the largest gap
+// is therefore reported twice: over the whole command, and from the moment the dialog has
+// closed and the transfer runs. The line rate sets both times: 1,000 points take about 40 s.
 //
 // Run: build/release/bench/app_transfer/app_transfer_bench
 //      PLORIX_BENCH_TRACK_POINTS=10000 build/release/bench/app_transfer/app_transfer_bench
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CommonLib/PlorixFile.h"
 #include "app/frame/MainFrame.h"
@@ -66,11 +69,15 @@ class GapMeter {
         since_.start();
         timer_.start();
     }
-    // The largest interval, the one up to now included.
-    double Stop() {
+    // The largest interval, the one up to now included, and a new largest from now on.
+    double Split() {
         Tick();
+        return std::exchange(largestMs_, 0.0);
+    }
+    double Stop() {
+        const double largest = Split();
         timer_.stop();
-        return largestMs_;
+        return largest;
     }
 
   private:
@@ -114,17 +121,22 @@ void WindowDownloadBesideControl(benchmark::State& state) {
     QObject::connect(frame.get(), &TfrmMain::transferProgress, frame.get(),
                      [&] { statusShown |= frmTransferStatus && frmTransferStatus->isVisible(); });
     GapMeter gaps;
-    double windowTime = 0, controlTime = 0, largestGap = 0;
+    double windowTime = 0, controlTime = 0, dialogTime = 0;
+    double largestGap = 0, largestRunningGap = 0;
     for (auto _ : state) {
         window->FData->SetTrackCount(0);
         statusShown = false;
         AnswerNextModal(AnswerTracksOnly);
         gaps.Start();
         const auto windowStart = Clock::now();
-        window->mnuGPSDownload->trigger();
+        window->mnuGPSDownload->trigger();  // returns once the dialog is closed
+        const std::chrono::duration<double> dialogTook = Clock::now() - windowStart;
+        const double dialogGap = gaps.Split();
         const bool done = frametest::WaitFor([&] { return !window->FBusy; }, kWaitMs);
         const std::chrono::duration<double> windowTook = Clock::now() - windowStart;
-        largestGap = std::max(largestGap, gaps.Stop());
+        const double runningGap = gaps.Stop();
+        largestGap = std::max({largestGap, dialogGap, runningGap});
+        largestRunningGap = std::max(largestRunningGap, runningGap);
         if (!done || window->FData->trackCount != 1 ||
             window->FData->GetTrackDataCount(0) != points || !sink.messages().empty()) {
             state.SkipWithError("the window's download did not bring the track");
@@ -146,6 +158,7 @@ void WindowDownloadBesideControl(benchmark::State& state) {
             break;
         }
         windowTime += windowTook.count();
+        dialogTime += dialogTook.count();
         controlTime += controlTook.count();
         state.SetIterationTime(windowTook.count());
     }
@@ -156,7 +169,9 @@ void WindowDownloadBesideControl(benchmark::State& state) {
     state.counters["window_s"] = windowTime / n;
     state.counters["control_s"] = controlTime / n;
     state.counters["window_extra_pct"] = (windowTime - controlTime) * 100 / controlTime;
+    state.counters["dialog_s"] = dialogTime / n;
     state.counters["ui_largest_gap_ms"] = largestGap;
+    state.counters["ui_largest_gap_running_ms"] = largestRunningGap;
 }
 
 void Points(benchmark::internal::Benchmark* b) {
