@@ -8,6 +8,7 @@
 
 #include "app/host/ZelnikHost.h"
 #include "app/resources/Pictures.h"
+#include "app/ui/AutoSize.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -83,6 +84,8 @@ void TAboutBox::FormShow() {
     Version->setText("Ver 1.27 2008/09/13");
     stZelnikVer->setText(ZelnikVersionText(zelnik_ ? zelnik_->GetVersion() : 0));
     Copyright->setText("Copyright (C) 2008 Tavrel");
+    for (QLabel* label : {ProductName, Version, Copyright, lbZelnikVer, stZelnikVer})
+        GrowToText(label);
     OKButton->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "app/ui/AutoSize.h"
 #include "app/ui/Language.h"
 
 QString CaptionText(const Caption& caption) {
@@ -21,5 +22,8 @@ void ApplyCaptions(QWidget* form, std::span<const Caption> captions) {
             label->setText(text);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(text);
+        // A caption placed by pixels grows to its text; a layout sizes the others.
+        if (widget && widget->parentWidget() && !widget->parentWidget()->layout())
+            GrowToText(widget);
     }
 }

@@ -12,6 +12,7 @@
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_F(AboutBoxTest, EveryCaptionFitsItsPlace) {
         ScopedLanguage chosen(language);
         AnswerNextModal([&](QWidget* modal) {
             SaveScreenshot(modal, QString("AboutBox-%1").arg(language));
+            EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
             PressKey(Qt::Key_Return)(modal);
         });
         box.exec();

@@ -20,6 +20,7 @@
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST_F(CalMapDialogTest, CaptionsFollowTheLanguage) {
         EXPECT_EQ(fresh.stP2Lon->text(), QString::fromUtf8(*language == 'j' ? "経度" : "Lon2"));
         fresh.resize(fresh.sizeHint());
         SaveScreenshot(&fresh, QStringLiteral("frmCalMap-%1").arg(language));
+        EXPECT_EQ(FaultText(CaptionFaults(&fresh)), "");
     }
 }
 

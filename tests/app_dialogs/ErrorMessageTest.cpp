@@ -11,6 +11,7 @@
 #include "tests/support/form/RecordingMessageSink.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ TEST_F(MessageFormTest, EveryTextFitsInTheMessagePlace) {
         ScopedLanguage language(e.language);
         AnswerNextModal([&](QWidget* modal) {
             SaveScreenshot(modal, QString("frmMessage-%1-%2").arg(e.code, 0, 16).arg(e.language));
+            EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
             PressKey(Qt::Key_Return)(modal);
         });
         ShowErrorMessage(e.code);

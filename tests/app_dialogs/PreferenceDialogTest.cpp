@@ -17,6 +17,7 @@
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ TEST_F(PreferenceDialogTest, CaptionsFollowTheLanguage) {
         EXPECT_EQ(dialog.lbCommPort->text(), QString::fromUtf8(c.portLabel)) << c.language;
         dialog.resize(dialog.sizeHint());
         SaveScreenshot(&dialog, QStringLiteral("frmPreference-%1").arg(c.language));
+        EXPECT_EQ(FaultText(CaptionFaults(&dialog)), "");
     }
 }
 

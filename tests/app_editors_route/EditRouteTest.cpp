@@ -26,6 +26,7 @@
 #include "tests/support/form/EditorFixture.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -544,6 +545,7 @@ TEST_F(EditRouteTest, HintsFollowTheLanguageAndHeadersStayEnglish) {
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
         SaveScreenshot(&fresh, QStringLiteral("frmEditRoute-%1").arg(c.language));
+        EXPECT_EQ(FaultText(CaptionFaults(&fresh)), "");
     }
 }
 

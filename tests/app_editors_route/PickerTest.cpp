@@ -13,6 +13,7 @@
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST_F(PickerTest, WaypointPickerAnswersTheClickedWaypoint) {
             ASSERT_EQ(list->count(), 3);
             EXPECT_EQ(list->item(2)->text(), QString::fromUtf8("東京"));
             SaveScreenshot(modal, "frmSelWaypoint");
+            EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
             ClickWaypoint(row)(modal);
         });
         EXPECT_EQ(TfrmSelWaypoint::Pick(nullptr, data_), row);
@@ -118,6 +120,7 @@ TEST_F(PickerTest, RoutePickerLabelFollowsTheLanguage) {
         picker.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
         SaveScreenshot(&picker, QStringLiteral("frmSelRoute-%1").arg(language));
+        EXPECT_EQ(FaultText(CaptionFaults(&picker)), "");
     }
 }
 

@@ -26,6 +26,7 @@
 #include "tests/support/form/EditorFixture.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -430,6 +431,7 @@ TEST_F(EditTrackTest, CaptionsHintsAndHeadersFollowTheLanguage) {
         for (int page = 0; page < 3; ++page) {
             fresh.pcTrack->setCurrentIndex(page);
             SaveScreenshot(&fresh, QStringLiteral("frmEditTrack-%1-%2").arg(c.language).arg(page));
+            EXPECT_EQ(FaultText(CaptionFaults(&fresh)), "");
         }
     }
 }

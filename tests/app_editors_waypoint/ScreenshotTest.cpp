@@ -11,6 +11,7 @@
 #include "tests/app_editors_waypoint/EditorFixture.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ TEST_F(ScreenshotTest, EditorsInBothLanguages) {
             // The check box shows its whole caption on the tool bar.
             EXPECT_GE(editor->cbEnableEdit->width(), editor->cbEnableEdit->sizeHint().width());
             SaveScreenshot(editor, QString("%1-%2").arg(editor->objectName(), c.language));
+            EXPECT_EQ(FaultText(CaptionFaults(editor)), "");
         }
     }
 }
@@ -65,12 +67,14 @@ TEST_F(ScreenshotTest, DialogsInBothLanguages) {
         input.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&input));
         SaveScreenshot(&input, QString("frmInpWaypoint-%1").arg(language));
+        EXPECT_EQ(FaultText(CaptionFaults(&input)), "");
         TfrmInpWaypointUTM utm;
         utm.edtZone1->setText("54");
         utm.edtZone2->setText("S");
         utm.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&utm));
         SaveScreenshot(&utm, QString("frmInpWaypointUTM-%1").arg(language));
+        EXPECT_EQ(FaultText(CaptionFaults(&utm)), "");
         // Every label shows its whole text.
         for (QWidget* dialog : {static_cast<QWidget*>(&input), static_cast<QWidget*>(&utm)})
             for (QLabel* label : dialog->findChildren<QLabel*>())
@@ -80,6 +84,7 @@ TEST_F(ScreenshotTest, DialogsInBothLanguages) {
     TfrmSelSmbl::SetRememberedIndex(40);
     AnswerNextModal([](QWidget* modal) {
         SaveScreenshot(modal, "frmSelSmbl");
+        EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
         PressKey(Qt::Key_Escape)(modal);
     });
     EXPECT_EQ(PickSymbolName(nullptr, &zelnik), std::nullopt);

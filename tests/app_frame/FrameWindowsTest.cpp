@@ -26,6 +26,7 @@
 #include "platform/Registry.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 using namespace frametest;
 
@@ -86,6 +87,7 @@ TEST_F(FrameTest, CaptionsAndHintsFollowTheLanguage) {
         EXPECT_EQ(frame->mnuFileNewItem->text().section('\t', 1), "Ctrl+N");
         EXPECT_EQ(frame->FileNew1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         SaveScreenshot(frame.get(), QString("frmMain-") + language);
+        EXPECT_EQ(FaultText(CaptionFaults(frame.get())), "");
         frame.reset();
     }
 }

@@ -11,6 +11,7 @@
 #include "app/transfer/SelPID.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 TEST(TfrmModelID, ShowsItsTextsAndClosesWithOKOrEsc) {
     struct Case {
@@ -40,6 +41,7 @@ TEST(TfrmModelID, ShowsItsTextsAndClosesWithOKOrEsc) {
         AnswerNextModal([&](QWidget* modal) {
             EXPECT_EQ(QApplication::focusWidget(), dialog.btnOK);
             SaveScreenshot(modal, "frmModelID");
+            EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
             c.close(modal);
         });
         EXPECT_EQ(dialog.exec(), c.result) << c.how;
@@ -83,6 +85,7 @@ TEST(TfrmSelPID, StartsOnTheFirstModelAndCancelsWithButtonOrEsc) {
     EXPECT_EQ(dialog.SelectedProductID(), 41);
     AnswerNextModal([](QWidget* modal) {
         SaveScreenshot(modal, "frmSelPID");
+        EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
         ClickButton("btnCancel")(modal);
     });
     EXPECT_EQ(dialog.exec(), TfrmSelPID::kResultCancel);

@@ -20,6 +20,7 @@
 #include "app/ui/SjisText.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST_F(MapWindowTest, ScreenshotsOfAWindowWithAMapInBothLanguages) {
         EXPECT_EQ(shown->stAltitude->text(), "350");
 
         SaveScreenshot(&area, QStringLiteral("mapwindow-%1").arg(language));
+        EXPECT_EQ(FaultText(CaptionFaults(&area)), "");
         for (QMenu* menu :
              {shown->mnuFile, shown->mnuEdit, shown->mnuView, shown->mnuGPS, shown->mnuImport}) {
             menu->popup(QPoint(0, 0));
@@ -120,6 +122,7 @@ TEST_F(MapWindowTest, ScreenshotsOfAWindowWithAMapInBothLanguages) {
         emptySub->show();
         QCoreApplication::processEvents();
         SaveScreenshot(emptySub, QStringLiteral("mapwindow-%1-empty").arg(language));
+        EXPECT_EQ(FaultText(CaptionFaults(emptySub)), "");
     }
 }
 

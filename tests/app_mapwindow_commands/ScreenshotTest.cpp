@@ -8,6 +8,7 @@
 #include "app/dialogs/InpWaypointUTM.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ TEST_P(CommandsScreenshotTest, InputDialogAndWindow) {
     AnswerNextModal([&](QWidget* modal) {
         title = modal->windowTitle();
         SaveScreenshot(modal, QString("input-%1").arg(shot.name));
+        EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
         auto* dialog = qobject_cast<TfrmInpWaypoint*>(modal);
         QTest::keyClicks(dialog->edtWaypointID, "peak1");
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
@@ -45,6 +47,7 @@ TEST_P(CommandsScreenshotTest, InputDialogAndWindow) {
     window->mnuViewAltBar->trigger();
     QApplication::processEvents();
     SaveScreenshot(window, QString("window-%1").arg(shot.name));
+    EXPECT_EQ(FaultText(CaptionFaults(window)), "");
 
     QString want = shot.forRoute ? "Create Route Waypoint" : "Input Waypoint";
     if (shot.coordinateFormat == 4) want += " UTM";

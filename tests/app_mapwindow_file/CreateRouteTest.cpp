@@ -5,6 +5,7 @@
 #include "tests/app_mapwindow_file/FileCommandTest.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_F(CreateRouteTest, TheRouteListAnswersTheChosenRouteOrNothing) {
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->text(), language == std::string("en") ? "Select Route" : "ルート選択");
             SaveScreenshot(modal, QString("frmSelRoute-") + language);
+            EXPECT_EQ(FaultText(CaptionFaults(modal)), "");
             routes->setCurrentIndex(1);
             ClickButton("btnOK")(modal);
         });

@@ -35,6 +35,7 @@
 #include "tests/support/form/RecordingMessageSink.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ TEST_F(TransferDialogTest, CarriesTheNamesAndTextsOfBothLanguages) {
         form.SetTransfer(nullptr, true);
         form.show();
         SaveScreenshot(&form, QStringLiteral("frmTransferControl-%1").arg(c.language));
+        EXPECT_EQ(FaultText(CaptionFaults(&form)), "");
         form.hide();
     }
 }
@@ -378,6 +380,7 @@ TEST(TransferStatusTest, ShowsProgressAndSpeed) {
     EXPECT_EQ(status.ProgressBar1->value(), 80);
     status.setWindowTitle("Downloading");
     SaveScreenshot(&status, "frmTransferStatus");
+    EXPECT_EQ(FaultText(CaptionFaults(&status)), "");
 }
 
 }  // namespace
