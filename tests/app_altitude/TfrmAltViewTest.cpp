@@ -13,6 +13,8 @@
 #include "app/altitude/TfrmAltView.h"
 #include "tests/app_altitude/AltSamples.h"
 #include "tests/support/form/RecordingMessageSink.h"
+#include "tests/support/form/Screenshot.h"
+#include "tests/support/form/WholeCaptions.h"
 
 namespace {
 
@@ -210,6 +212,19 @@ TEST_F(AltViewForm, ResizeRedrawsAtTheNewSize) {
     EXPECT_EQ(form_->Picture().size(), form_->imgAltView->size());
     EXPECT_EQ(form_->imgAltView->width(), 800 - form_->edtTop->width());
     EXPECT_EQ(At(0.25, 50), kRed);
+}
+
+TEST_F(AltViewForm, BothLanguagesShowWholeCaptions) {
+    for (const char* language : {"en", "ja"}) {
+        qputenv("PLORIX_LANGUAGE", language);
+        TfrmAltView form;
+        form.LoadTracks(&data_);
+        form.SetRanges(0, 12345.6, -35.5, 1200);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        SaveScreenshot(&form, QStringLiteral("frmAltView-%1").arg(language));
+        EXPECT_EQ(FaultText(CaptionFaults(&form)), "") << language;
+    }
 }
 
 }  // namespace
