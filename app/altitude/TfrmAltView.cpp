@@ -12,36 +12,24 @@
 #include "app/altitude/AltChart.h"
 #include "app/altitude/AltViewText.h"
 #include "app/altitude/ChartImage.h"
-#include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
+#include "app/ui/UiText.h"
 #include "platform/CodePage.h"
 
 TfrmAltView* frmAltView = nullptr;
 
 namespace {
 
-// The texts of this form in the two languages.
-struct Captions {
-    const char* form;
-    const char* yUnit;
-    const char* allTracks;
-    const char* xTime;
-    const char* trackHint;
-    const char* legHint;
-    const char* edgeHint;
-    const char* notANumber;  // %1: the text
-};
-
-constexpr Captions kJapanese = {
-    "Altitude",       "[m]",        "All Tracks",        "横軸時間",
-    "トラックの選択", "レグの選択", "値を変更してEnter", "「%1」は数値ではありません。"};
-constexpr Captions kEnglish = {
-    "Altitude",       "[m]",        "All Tracks",        "Time Base",
-    "トラックの選択", "レグの選択", "値を変更してEnter", "\"%1\" is not a number."};
-
-const Captions& Texts() {
-    return IsJapaneseSystem() ? kJapanese : kEnglish;
-}
+// The texts of this form.
+constexpr UiText kForm = {"Altitude", "Altitude"};
+constexpr UiText kYUnit = {"[m]", "[m]"};
+constexpr UiText kAllTracks = {"All Tracks", "All Tracks"};
+constexpr UiText kXTime = {"横軸時間", "Time Base"};
+constexpr UiText kTrackHint = {"トラックの選択", "トラックの選択"};
+constexpr UiText kLegHint = {"レグの選択", "レグの選択"};
+constexpr UiText kEdgeHint = {"値を変更してEnter", "値を変更してEnter"};
+constexpr UiText kNotANumber = {"「%1」は数値ではありません。",
+                                "\"%1\" is not a number."};  // %1: the text
 
 const QColor kAqua(0, 255, 255);
 const QColor kLime(0, 255, 0);
@@ -72,27 +60,26 @@ class LegUpDown : public QSpinBox {
 
 TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
     setObjectName("frmAltView");
-    const Captions& texts = Texts();
-    setWindowTitle(texts.form);
+    setWindowTitle(TextOf(kForm));
     resize(640, 400);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
     cbSelTrack = new QComboBox(ToolBar1);
     cbSelTrack->setObjectName("cbSelTrack");
-    cbSelTrack->setToolTip(texts.trackHint);
+    cbSelTrack->setToolTip(TextOf(kTrackHint));
     cbSelTrack->setMinimumContentsLength(16);
     cbSelTrack->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto* upDown = new LegUpDown(ToolBar1);
     udSelSegment = upDown;
     udSelSegment->setObjectName("udSelSegment");
     udSelSegment->setRange(0, 0);
-    udSelSegment->setToolTip(texts.legHint);
+    udSelSegment->setToolTip(TextOf(kLegHint));
     cbSelSegment = upDown->Edit();
     cbSelSegment->setObjectName("cbSelSegment");
     cbSelSegment->setReadOnly(true);
     cbSelSegment->setText("0");
-    cbSelSegment->setToolTip(texts.legHint);
+    cbSelSegment->setToolTip(TextOf(kLegHint));
     cbXTime = new QCheckBox(ToolBar1);
     cbXTime->setObjectName("cbXTime");
     ToolBar1->addWidget(cbSelTrack);
@@ -101,7 +88,7 @@ TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
 
     imgAltView = new ChartImage(this);
     imgAltView->setObjectName("imgAltView");
-    lbYUnit = new QLabel(texts.yUnit, this);
+    lbYUnit = new QLabel(TextOf(kYUnit), this);
     lbYUnit->setObjectName("lbYUnit");
     stLeft = new QLabel(this);
     stLeft->setObjectName("stLeft");
@@ -116,7 +103,7 @@ TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
     edtBottom = new QLineEdit(this);
     edtBottom->setObjectName("edtBottom");
     for (QLineEdit* box : {edtTop, edtBottom}) {
-        box->setToolTip(texts.edgeHint);
+        box->setToolTip(TextOf(kEdgeHint));
         SetBoxColour(box, kAqua);
         box->installEventFilter(this);
     }
@@ -133,7 +120,7 @@ TfrmAltView::~TfrmAltView() {
 }
 
 void TfrmAltView::FormCreate() {
-    cbXTime->setText(Texts().xTime);
+    cbXTime->setText(TextOf(kXTime));
     FAlt = std::make_unique<Alt>();
 }
 
@@ -147,7 +134,7 @@ void TfrmAltView::LoadTracks(PlorixFile* data) {
     const QSignalBlocker blockTracks(cbSelTrack);
     const QSignalBlocker blockLegs(udSelSegment);
     cbSelTrack->clear();
-    cbSelTrack->addItem(Texts().allTracks);
+    cbSelTrack->addItem(TextOf(kAllTracks));
     for (int t = 0; t < data->trackCount; ++t) {
         char name[32] = {};
         data->GetTrackName(t, name, sizeof name);
@@ -291,7 +278,7 @@ void TfrmAltView::edtTopKeyPress(QLineEdit* box) {
         const std::optional<double> value = altview::ReadNumber(boxes[k]->text().toStdString());
         if (!value) {
             Message message;
-            message.text = QString(Texts().notANumber).arg(boxes[k]->text());
+            message.text = TextOf(kNotANumber).arg(boxes[k]->text());
             message.caption = windowTitle();
             message.kind = MessageKind::Warning;
             message.parent = this;

@@ -5,36 +5,36 @@
 #include <optional>
 
 #include "app/dialogs/MessageForm.h"
-#include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
+#include "app/ui/UiText.h"
 
 namespace {
 
 struct ErrorText {
     int code;
-    const char16_t* english;
-    const char16_t* japanese;
+    UiText text;
 };
 
-const ErrorText kErrorTexts[] = {
-    {ERR_CANT_OPEN_PORT, u"Can't open port", u"ポートをオープンできません"},
-    {ERR_NO_RESPONSE, u"No response from GPS", u"GPSが応答しません"},
-    {ERR_NOT_DATA_FILE, u"Not a Plorix file", u"Plorixファイルではありません"},
-    {ERR_DUPLICATED_ID, u"Duplicated ID", u"IDが重複しています"},
-    {ERR_CANT_EXPORT, u"Can't export.\nFile type may not be supported.",
-     u"エクスポートに失敗しました。\nこの形式はサポートされていないかもしれません。"},
+constexpr ErrorText kErrorTexts[] = {
+    {ERR_CANT_OPEN_PORT, {"ポートをオープンできません", "Can't open port"}},
+    {ERR_NO_RESPONSE, {"GPSが応答しません", "No response from GPS"}},
+    {ERR_NOT_DATA_FILE, {"Plorixファイルではありません", "Not a Plorix file"}},
+    {ERR_DUPLICATED_ID, {"IDが重複しています", "Duplicated ID"}},
+    {ERR_CANT_EXPORT,
+     {"エクスポートに失敗しました。\nこの形式はサポートされていないかもしれません。",
+      "Can't export.\nFile type may not be supported."}},
 };
 
 }  // namespace
 
-QString ErrorMessageText(int code, bool japanese) {
+QString ErrorMessageText(int code) {
     for (const ErrorText& e : kErrorTexts)
-        if (e.code == code) return QString::fromUtf16(japanese ? e.japanese : e.english);
+        if (e.code == code) return TextOf(e.text);
     return {};
 }
 
 void ShowErrorMessage(int code) {
-    const QString text = ErrorMessageText(code, IsJapaneseSystem());
+    const QString text = ErrorMessageText(code);
     if (text.isEmpty()) return;
     // Without the main frame's form (a test, an early error) one lives for this message only.
     std::optional<TfrmMessage> own;

@@ -10,8 +10,8 @@ constexpr int ERR_NOT_DATA_FILE = 0xF803;
 constexpr int ERR_DUPLICATED_ID = 0xF804;
 constexpr int ERR_CANT_EXPORT = 0xF805;
 
-// The text of `code` in the language asked for; empty for any other code.
-QString ErrorMessageText(int code, bool japanese);
+// The text of `code` in the system's language; empty for any other code.
+QString ErrorMessageText(int code);
 
 // Puts the text of `code` (language looked up on every call) into frmMessage, beeps and shows
 // the form modally through the message sink; returns when it is closed. Any other code shows

@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "app/ui/Language.h"
+#include "app/ui/AutoSize.h"
+#include "app/ui/UiText.h"
 
 namespace {
 
@@ -19,13 +20,12 @@ class UpperCaseValidator : public QValidator {
     }
 };
 
-struct Caption {
+struct LabelCaption {
     QLabel* TfrmInpWaypoint::*label;
     const char* objectName;
-    const char* japanese;
-    const char* english;
+    UiText text;
 };
-constexpr Caption kCaptions[] = {
+constexpr LabelCaption kCaptions[] = {
     {&TfrmInpWaypoint::lblWaypointID, "lblWaypointID", "ウェイポイント名", "Waypoint ID"},
     {&TfrmInpWaypoint::lblComment, "lblComment", "コメント", "Comment"},
     {&TfrmInpWaypoint::lblLatitude, "lblLatitude", "緯度", "Latitude"},
@@ -57,7 +57,7 @@ TfrmInpWaypoint::TfrmInpWaypoint(QWidget* owner, int shift) : QDialog(owner) {
     font.setPixelSize(16);
     setFont(font);
 
-    for (const Caption& caption : kCaptions) this->*caption.label = new QLabel(this);
+    for (const LabelCaption& caption : kCaptions) this->*caption.label = new QLabel(this);
     lblWaypointID->setObjectName("lblWaypointID");
     lblWaypointID->setGeometry(8, 8, 156, kRowHeight);
     edtWaypointID = Placed(new QLineEdit(this), "edtWaypointID", 168, 8, 233);
@@ -78,7 +78,7 @@ TfrmInpWaypoint::TfrmInpWaypoint(QWidget* owner, int shift) : QDialog(owner) {
     btnOK = Placed(new QPushButton("OK", this), "btnOK", 304, 152 + shift, 97);
     btnCancel = Placed(new QPushButton(this), "btnCancel", 304, 200 + shift, 97);
     btnOK->setDefault(true);
-    for (const Caption& caption : kCaptions)
+    for (const LabelCaption& caption : kCaptions)
         (this->*caption.label)->setObjectName(caption.objectName);
 
     setTabOrder(edtWaypointID, edtComment);
@@ -97,11 +97,14 @@ TfrmInpWaypoint::TfrmInpWaypoint(QWidget* owner, int shift) : QDialog(owner) {
 }
 
 void TfrmInpWaypoint::FormCreate() {
-    const bool japanese = IsJapaneseSystem();
-    for (const Caption& caption : kCaptions)
-        (this->*caption.label)
-            ->setText(QString::fromUtf8(japanese ? caption.japanese : caption.english));
-    btnCancel->setText(japanese ? QString::fromUtf8("ｷｬﾝｾﾙ") : QString("Cancel"));
+    static constexpr UiText kCancel = {"ｷｬﾝｾﾙ", "Cancel"};
+    for (const LabelCaption& caption : kCaptions) {
+        QLabel* label = this->*caption.label;
+        label->setText(TextOf(caption.text));
+        GrowToText(label);
+    }
+    btnCancel->setText(TextOf(kCancel));
+    GrowToText(btnCancel);
 }
 
 void TfrmInpWaypoint::btnOKClick() {

@@ -21,8 +21,8 @@
 #include "app/editors/GridClipboard.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/ui/ClipboardText.h"
-#include "app/ui/Language.h"
 #include "app/ui/StringGrid.h"
+#include "app/ui/UiText.h"
 
 namespace {
 
@@ -43,28 +43,23 @@ constexpr EditorHint kPages[] = {
     {"tsTrackDetail", "トラック詳細", "Track Detail"},
 };
 
-struct Headers {
-    const char* japanese;
-    const char* english;
-};
 // Headers of each grid from column 1.
-constexpr Headers kTrackHeaders[] = {
+constexpr UiText kTrackHeaders[] = {
     {"名称", "Name"}, {"距離", "Distance"}, {"データ数", "Num Data"}};
-constexpr Headers kSegmentHeaders[] = {{"データ数", "Num Data"},
-                                       {"区間距離", "Distance"},
-                                       {"飛行時間", "Air Time"},
-                                       {"平均速度", "Speed"}};
-constexpr Headers kDetailHeaders[] = {
+constexpr UiText kSegmentHeaders[] = {{"データ数", "Num Data"},
+                                      {"区間距離", "Distance"},
+                                      {"飛行時間", "Air Time"},
+                                      {"平均速度", "Speed"}};
+constexpr UiText kDetailHeaders[] = {
     {"緯度", "Latitude"},  {"経度", "Longitude"}, {"高度", "Altitude"}, {"距離", "Distance"},
     {"方向", "Direction"}, {"速度", "Speed"},     {"時刻", "Time/Data"}};
 
 template <size_t N>
-void SetHeaders(StringGrid* grid, const Headers (&headers)[N], bool japanese) {
+void SetHeaders(StringGrid* grid, const UiText (&headers)[N]) {
     grid->SetColCount(static_cast<int>(N) + 1);
     grid->SetCells(0, 0, "");
     for (size_t i = 0; i < N; ++i)
-        grid->SetCellText(static_cast<int>(i) + 1, 0,
-                          QString::fromUtf8(japanese ? headers[i].japanese : headers[i].english));
+        grid->SetCellText(static_cast<int>(i) + 1, 0, TextOf(headers[i]));
 }
 
 StringGrid* MakePage(QTabWidget* pages, QWidget*& page, const char* pageName,
@@ -159,16 +154,15 @@ TfrmEditTrack::TfrmEditTrack(QWidget* owner) : QDialog(owner) {
 TfrmEditTrack::~TfrmEditTrack() = default;
 
 void TfrmEditTrack::FormCreate() {
-    const bool japanese = IsJapaneseSystem();
     SetHints(this, kHints);
     SetHint(udSegmentNo, edtSegmentNo->toolTip());
     for (const EditorHint& page : kPages) {
         auto* tab = findChild<QWidget*>(page.objectName);
-        pcTrack->setTabText(pcTrack->indexOf(tab), CaptionText(page));
+        pcTrack->setTabText(pcTrack->indexOf(tab), TextOf(page.text));
     }
-    SetHeaders(sgTrack, kTrackHeaders, japanese);
-    SetHeaders(sgTrackSegment, kSegmentHeaders, japanese);
-    SetHeaders(sgTrackDetail, kDetailHeaders, japanese);
+    SetHeaders(sgTrack, kTrackHeaders);
+    SetHeaders(sgTrackSegment, kSegmentHeaders);
+    SetHeaders(sgTrackDetail, kDetailHeaders);
     GridOptions editable;
     editable.Editing = true;
     sgTrack->SetOptions(editable);

@@ -11,8 +11,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/ui/FloatText.h"
-#include "app/ui/Language.h"
 #include "app/ui/StringGrid.h"
+#include "app/ui/UiText.h"
 
 TfrmEditWaypoint* frmEditWaypoint = nullptr;
 
@@ -22,8 +22,7 @@ struct Hint {
     QToolButton* TfrmEditWaypoint::*button;
     const char* objectName;
     int image;
-    const char* japanese;
-    const char* english;
+    UiText text;
 };
 constexpr Hint kHints[] = {
     {&TfrmEditWaypoint::tbApply, "tbApply", 1, "更新", "Apply editting"},
@@ -34,8 +33,7 @@ constexpr Hint kHints[] = {
     {&TfrmEditWaypoint::tbCopy, "tbCopy", 5, "クリップボードにコピー", "Copy to Clipboard"},
     {&TfrmEditWaypoint::tbPaste, "tbPaste", 6, "貼り付け", "Paste"},
 };
-constexpr const char* kEnableEditJapanese = "編集可能";
-constexpr const char* kEnableEditEnglish = "Enable Editing";
+constexpr UiText kEnableEdit = {"編集可能", "Enable Editing"};
 
 constexpr WaypointColumns kLatLonColumns{};
 
@@ -115,11 +113,8 @@ TfrmEditWaypoint::~TfrmEditWaypoint() {
 }
 
 void TfrmEditWaypoint::FormCreate() {
-    const bool japanese = IsJapaneseSystem();
-    for (const Hint& hint : kHints) {
-        SetHint(this->*hint.button, QString::fromUtf8(japanese ? hint.japanese : hint.english));
-    }
-    cbEnableEdit->setText(QString::fromUtf8(japanese ? kEnableEditJapanese : kEnableEditEnglish));
+    for (const Hint& hint : kHints) SetHint(this->*hint.button, TextOf(hint.text));
+    cbEnableEdit->setText(TextOf(kEnableEdit));
 
     // Headers are the same in every language.
     static constexpr const char* kLatLonHeaders[] = {

@@ -5,8 +5,8 @@
 #include "app/editors/EditWaypointCells.h"
 #include "app/editors/GridClipboard.h"
 #include "app/ui/ClipboardText.h"
-#include "app/ui/Language.h"
 #include "app/ui/StringGrid.h"
+#include "app/ui/UiText.h"
 
 void TfrmEditWaypoint::tbCopyClick() {
     const GridRect block = sgEditWaypoint->Selection();
@@ -25,14 +25,8 @@ void TfrmEditWaypoint::tbPasteClick() {
     if (first > 1 && grid.Cells(1, first - 1).empty()) --first;
     PasteGridRows(grid, rows, first);
     if (!cut) return;
-    ShowEditorWarning(
-        this, IsJapaneseSystem()
-                  ? QString::fromUtf8("クリップボードのテキストが%1バイトを超えるため、先頭の%"
-                                      "2行だけを貼り付けました。")
-                        .arg(kPasteLimit)
-                        .arg(rows.size())
-                  : QString("The clipboard text is longer than %1 bytes: only its first %2 "
-                            "row(s) were pasted.")
-                        .arg(kPasteLimit)
-                        .arg(rows.size()));
+    static constexpr UiText kCut = {
+        "クリップボードのテキストが%1バイトを超えるため、先頭の%2行だけを貼り付けました。",
+        "The clipboard text is longer than %1 bytes: only its first %2 row(s) were pasted."};
+    ShowEditorWarning(this, TextOf(kCut).arg(kPasteLimit).arg(rows.size()));
 }

@@ -11,8 +11,8 @@
 #include "app/editors/EditWaypointCells.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/ui/FloatText.h"
-#include "app/ui/Language.h"
 #include "app/ui/StringGrid.h"
+#include "app/ui/UiText.h"
 
 namespace {
 
@@ -126,10 +126,9 @@ void TfrmEditWaypoint::ReportRowsWithoutID() {
         }
     }
     if (dropped == 0) return;
-    ShowEditorWarning(
-        this, IsJapaneseSystem()
-                  ? QString::fromUtf8("IDのない%1行のウェイポイントは保存されません。").arg(dropped)
-                  : QString("%1 waypoint row(s) without an ID are not stored.").arg(dropped));
+    static constexpr UiText kDropped = {"IDのない%1行のウェイポイントは保存されません。",
+                                        "%1 waypoint row(s) without an ID are not stored."};
+    ShowEditorWarning(this, TextOf(kDropped).arg(dropped));
 }
 
 void TfrmEditWaypoint::WriteNewRowTemplate(int row, int idNumber) {

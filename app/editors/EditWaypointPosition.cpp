@@ -7,8 +7,8 @@
 #include "app/editors/EditWaypoint.h"
 #include "app/editors/EditWaypointCells.h"
 #include "app/ui/FloatText.h"
-#include "app/ui/Language.h"
 #include "app/ui/StringGrid.h"
+#include "app/ui/UiText.h"
 #include "formats/Utm.h"
 
 namespace {
@@ -95,7 +95,10 @@ void TfrmEditWaypoint::WritePositionTemplate(int row) {
 bool TfrmEditWaypoint::CheckPositions() {
     if (!columns_.utm) return true;
     const StringGrid& grid = *sgEditWaypoint;
-    const bool japanese = IsJapaneseSystem();
+    static constexpr UiText kZoneOutOfRange = {"%1行目: ゾーンは1から60の数で入力してください。",
+                                               "Row %1: the zone must be a number from 1 to 60."};
+    static constexpr UiText kNoPosition = {"%1行目: このUTM座標は緯度経度に変換できません。",
+                                           "Row %1: these UTM coordinates give no position."};
     for (int row = 1; row < grid.RowCount(); ++row) {
         if (grid.Cells(1, row).empty()) continue;
         QString problem;
@@ -103,13 +106,9 @@ bool TfrmEditWaypoint::CheckPositions() {
         double lat = 0;
         double lon = 0;
         if (zone && !ZoneInRange(*zone)) {
-            problem = japanese
-                          ? QString::fromUtf8("%1行目: ゾーンは1から60の数で入力してください。")
-                          : QString("Row %1: the zone must be a number from 1 to 60.");
+            problem = TextOf(kZoneOutOfRange);
         } else if (!ReadPosition(row, lat, lon)) {
-            problem = japanese
-                          ? QString::fromUtf8("%1行目: このUTM座標は緯度経度に変換できません。")
-                          : QString("Row %1: these UTM coordinates give no position.");
+            problem = TextOf(kNoPosition);
         }
         if (problem.isEmpty()) continue;
         sgEditWaypoint->SetRow(row);

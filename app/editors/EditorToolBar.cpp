@@ -23,7 +23,7 @@ void SetHint(QWidget* control, const QString& hint) {
 void SetHints(QWidget* form, std::span<const EditorHint> hints) {
     for (const EditorHint& hint : hints) {
         if (auto* control = form->findChild<QWidget*>(hint.objectName))
-            SetHint(control, CaptionText(hint));
+            SetHint(control, TextOf(hint.text));
     }
 }
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/ui/Language.h"
+#include "app/ui/Captions.h"
 #include "app/ui/SjisText.h"
 
 TfrmSelRoute::TfrmSelRoute(QWidget* owner) : QDialog(owner) {
@@ -46,7 +46,8 @@ int TfrmSelRoute::Pick(QWidget* owner, const PlorixFile& data) {
 }
 
 void TfrmSelRoute::FormCreate() {
-    if (!IsJapaneseSystem()) lblSelRoute->setText("Select Route");
+    static constexpr Caption kCaptions[] = {{"lblSelRoute", "ルート選択", "Select Route"}};
+    ApplyCaptions(this, kCaptions);
 }
 
 void TfrmSelRoute::LoadRoutes(const PlorixFile* data) {

@@ -1,6 +1,5 @@
-// The main frame's captions and hints in both languages, by object name. The form carries the
-// Japanese texts; on other systems the English ones replace them. A hint "short|long" gives
-// the tool tip and the status-bar text.
+// The main frame's captions and hints in both languages, by object name. A hint "short|long"
+// gives the tool tip and the status-bar text.
 #pragma once
 
 #include <span>

@@ -16,9 +16,10 @@
 
 namespace {
 
-QString Japanese(const char* name) {
+// The caption of `name` in the system's language.
+QString CaptionOf(const char* name) {
     const FrameCaption* c = FindFrameCaption(name);
-    return c ? QString::fromUtf8(c->japanese) : QString();
+    return c ? TextOf(c->text) : QString();
 }
 
 // A hint "short|long": the short part is the tool tip, the long one the status-bar text.
@@ -66,7 +67,7 @@ void TfrmMain::BuildActions() {
 
 void TfrmMain::BuildMenus() {
     auto menu = [this](const char* name) {
-        auto* m = new QMenu(Japanese(name), this);
+        auto* m = new QMenu(CaptionOf(name), this);
         m->setObjectName(name);
         return m;
     };
@@ -74,7 +75,7 @@ void TfrmMain::BuildMenus() {
         auto* a = new QAction(this);
         a->setObjectName(name);
         if (runs) a->setIcon(runs->icon());
-        SetItemText(a, Japanese(name), runs);
+        SetItemText(a, CaptionOf(name), runs);
         connect(a, &QAction::triggered, this, handler);
         in->addAction(a);
         return a;
@@ -122,7 +123,7 @@ void TfrmMain::BuildToolBar() {
     auto button = [this](const char* name, ToolImage image, auto handler) {
         auto* a = new QAction(ToolIcon(image), QString(), this);
         a->setObjectName(name);
-        SetHint(a, Japanese(name));
+        SetHint(a, CaptionOf(name));
         connect(a, &QAction::triggered, this, handler);
         ToolBar2->addAction(a);
         if (QWidget* w = ToolBar2->widgetForAction(a)) w->setObjectName(name);
@@ -172,22 +173,6 @@ void TfrmMain::BuildStatusBar() {
     sbPanel0 = panel("sbPanel0", 300, false);
     sbPanel1 = panel("sbPanel1", 80, true);
     sbPanel2 = panel("sbPanel2", 80, true);
-}
-
-void TfrmMain::ApplyEnglishCaptions() {
-    for (const FrameCaption& c : FrameCaptions()) {
-        const QString english = QString::fromUtf8(c.english);
-        if (auto* menu = findChild<QMenu*>(c.objectName, Qt::FindDirectChildrenOnly)) {
-            menu->setTitle(english);
-            continue;
-        }
-        auto* action = findChild<QAction*>(c.objectName, Qt::FindDirectChildrenOnly);
-        if (!action) continue;
-        if (ToolBar2->actions().contains(action))
-            SetHint(action, english);
-        else
-            SetItemText(action, english, action == mnuFileNewItem ? FileNew1 : nullptr);
-    }
 }
 
 void TfrmMain::RebuildMenuBar() {

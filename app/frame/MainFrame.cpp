@@ -11,7 +11,6 @@
 #include "app/frame/TimeZoneRefresh.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
-#include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
 #include "formats/Utm.h"
 #include "platform/CodePage.h"
@@ -87,7 +86,6 @@ void TfrmMain::Build() {
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
-    if (!IsJapaneseSystem()) ApplyEnglishCaptions();
     RebuildMenuBar();
 }
 

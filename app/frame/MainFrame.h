@@ -180,7 +180,6 @@ class TfrmMain : public QMainWindow {
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
-    void ApplyEnglishCaptions();
     void RebuildWindowMenu();
     void WindowListChanged();
     void PostWindowListChanged();

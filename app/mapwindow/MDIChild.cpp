@@ -19,8 +19,8 @@
 #include "app/mapwindow/MapWindowFrame.h"
 #include "app/mark/VXTPositionMark.h"
 #include "app/settings/VXTOption.h"
-#include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
+#include "app/ui/UiText.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ using Click = void (*)(TMDIChild&, QAction*);
 struct MenuRow {
     int level;
     const char* name;
-    const char* japanese;
-    const char* english;
+    UiText text;
     QMenu* TMDIChild::*menu = nullptr;
     QAction* TMDIChild::*item = nullptr;
     Click click = nullptr;
@@ -41,15 +40,19 @@ struct MenuRow {
 };
 
 #define MENU(level, name, ja, en) \
-    { level, #name, ja, en, &TMDIChild::name }
+    { level, #name, {ja, en}, &TMDIChild::name }
 #define ITEM(level, name, ja, en, handler, ...)                                          \
     {                                                                                    \
-        level, #name, ja, en, nullptr, &TMDIChild::name,                                 \
+        level, #name, {ja, en}, nullptr, &TMDIChild::name,                               \
             [](TMDIChild& window, [[maybe_unused]] QAction* sender) { window.handler; }, \
             __VA_ARGS__                                                                  \
     }
 #define SEPARATOR(level, name) \
-    { level, #name, "-", "-" }
+    {                          \
+        level, #name, {        \
+            "-", "-"           \
+        }                      \
+    }
 
 const MenuRow kMenuRows[] = {
     MENU(0, mnuFile, "ファイル(&F)", "&File"),
@@ -110,8 +113,8 @@ const MenuRow kMenuRows[] = {
 constexpr int kFileGroup = 0;
 constexpr int kDataGroup = 1;
 
-const char* const kDiscardQuestion[2] = {"Discard changing?", "変更を破棄しますか？"};
-const char* const kDiscardCaption[2] = {"confirmation", "確認"};
+constexpr UiText kDiscardQuestion = {"変更を破棄しますか？", "Discard changing?"};
+constexpr UiText kDiscardCaption = {"確認", "confirmation"};
 
 QLabel* MakeAltitudeText(QWidget* parent, const char* name, const QString& text, int top) {
     auto* label = new QLabel(text, parent);
@@ -180,12 +183,11 @@ TMDIChild::~TMDIChild() {
 }
 
 void TMDIChild::BuildMenus() {
-    const bool japanese = IsJapaneseSystem();
     QMenu* top = nullptr;
     QMenu* sub = nullptr;
     for (const MenuRow& row : kMenuRows) {
         QMenu* into = row.level == 2 ? sub : top;
-        const QString caption = QString::fromUtf8(japanese ? row.japanese : row.english);
+        const QString caption = TextOf(row.text);
         if (row.menu) {
             auto* menu = new QMenu(caption, row.level == 0 ? static_cast<QWidget*>(this) : into);
             menu->setObjectName(QString::fromLatin1(row.name));
@@ -222,10 +224,9 @@ void TMDIChild::BuildMenus() {
 bool TMDIChild::FormCloseQuery() {
     if (FBusy) return false;
     if (!FModified) return true;
-    const int language = IsJapaneseSystem() ? 1 : 0;
     Message question;
-    question.text = QString::fromUtf8(kDiscardQuestion[language]);
-    question.caption = QString::fromUtf8(kDiscardCaption[language]);
+    question.text = TextOf(kDiscardQuestion);
+    question.caption = TextOf(kDiscardCaption);
     question.kind = MessageKind::Question;
     question.buttons = MessageButtons::YesNo;
     question.parent = this;

@@ -35,9 +35,9 @@
 #include "app/mapwindow/MapImageView.h"
 #include "app/settings/VXTOption.h"
 #include "app/ui/FloatText.h"
-#include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/SjisText.h"
+#include "app/ui/UiText.h"
 #include "formats/Utm.h"
 
 namespace {
@@ -63,24 +63,16 @@ constexpr int kRouteEnd = 99999;
 // A waypoint keeps this many bytes of its ID; longer IDs that agree so far are the same ID.
 constexpr size_t kStoredIdBytes = 22;
 
-struct CommandText {
-    const char16_t* english;
-    const char16_t* japanese;
-};
-constexpr CommandText kErrorCaption = {u"Error", u"エラー"};
-constexpr CommandText kWarningCaption = {u"Warning", u"警告"};
-constexpr CommandText kNoId = {u"A waypoint without an ID is not stored.",
-                               u"IDのないウェイポイントは保存されません。"};
-constexpr CommandText kBadUtm = {u"The zone, easting and northing give no position.",
-                                 u"ゾーン、東距、北距から位置を求められません。"};
-constexpr CommandText kCantOpenMap = {u"Can't open the map.", u"地図を開けません。"};
-constexpr CommandText kCantSaveMap = {u"Can't save the map.", u"地図を保存できません。"};
+constexpr UiText kErrorCaption = {"エラー", "Error"};
+constexpr UiText kWarningCaption = {"警告", "Warning"};
+constexpr UiText kNoId = {"IDのないウェイポイントは保存されません。",
+                          "A waypoint without an ID is not stored."};
+constexpr UiText kBadUtm = {"ゾーン、東距、北距から位置を求められません。",
+                            "The zone, easting and northing give no position."};
+constexpr UiText kCantOpenMap = {"地図を開けません。", "Can't open the map."};
+constexpr UiText kCantSaveMap = {"地図を保存できません。", "Can't save the map."};
 
-QString TextOf(const CommandText& text) {
-    return QString::fromUtf16(IsJapaneseSystem() ? text.japanese : text.english);
-}
-
-void ShowProblem(QWidget* parent, MessageKind kind, const CommandText& text,
+void ShowProblem(QWidget* parent, MessageKind kind, const UiText& text,
                  const QString& detail = {}) {
     Message message;
     message.text = detail.isEmpty() ? TextOf(text) : TextOf(text) + "\n" + detail;

@@ -17,28 +17,19 @@
 #include "app/mapwindow/FileFormats.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
-#include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/SjisText.h"
+#include "app/ui/UiText.h"
 #include "formats/FormatTable.h"
 #include "platform/CodePage.h"
 
 namespace {
 
-struct CommandText {
-    const char16_t* english;
-    const char16_t* japanese;
-};
-
-constexpr CommandText kErrorCaption = {u"Error", u"エラー"};
-constexpr CommandText kCantSave = {u"Can't save the file.", u"ファイルを保存できません。"};
-constexpr CommandText kCantImport = {u"Can't import.\nThe file could not be read.",
-                                     u"インポートできません。\nファイルを読み込めませんでした。"};
-constexpr CommandText kSelectRoute = {u"Select Route", u"ルート選択"};
-
-QString TextOf(const CommandText& text) {
-    return QString::fromUtf16(IsJapaneseSystem() ? text.japanese : text.english);
-}
+constexpr UiText kErrorCaption = {"エラー", "Error"};
+constexpr UiText kCantSave = {"ファイルを保存できません。", "Can't save the file."};
+constexpr UiText kCantImport = {"インポートできません。\nファイルを読み込めませんでした。",
+                                "Can't import.\nThe file could not be read."};
+constexpr UiText kSelectRoute = {"ルート選択", "Select Route"};
 
 struct KindCommand {
     QAction* TMDIChild::*action;
@@ -88,7 +79,7 @@ QString DialogFolder(const std::string& setting) {
     return FolderForDialog(SjisToQString(setting));
 }
 
-void ShowFailure(QWidget* parent, const CommandText& text, const QString& path) {
+void ShowFailure(QWidget* parent, const UiText& text, const QString& path) {
     Message message;
     message.text = TextOf(text) + "\n" + path;
     message.caption = TextOf(kErrorCaption);

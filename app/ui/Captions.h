@@ -4,17 +4,15 @@
 #include <QString>
 #include <span>
 
+#include "app/ui/UiText.h"
+
 class QWidget;
 
 struct Caption {
     const char* objectName;
-    const char* japanese;
-    const char* english;
+    UiText text;
 };
 
-// The row's text in the system's language.
-QString CaptionText(const Caption& caption);
-
-// Gives each named child of the form its text: a group box its title, a label or a button its
-// text; a name the form does not have is passed over.
+// Gives each named child of the form its text in the system's language: a group box its title,
+// a label or a button its text; a name the form does not have is passed over.
 void ApplyCaptions(QWidget* form, std::span<const Caption> captions);

@@ -50,8 +50,8 @@ TEST(ShowErrorMessage, EveryCodeInBothLanguages) {
 
 TEST(ShowErrorMessage, CantExportIsTwoLinesInBothLanguages) {
     for (const char* language : {"en", "ja"}) {
-        const QStringList lines =
-            ErrorMessageText(ERR_CANT_EXPORT, language == std::string("ja")).split('\n');
+        ScopedLanguage chosen(language);
+        const QStringList lines = ErrorMessageText(ERR_CANT_EXPORT).split('\n');
         ASSERT_EQ(lines.size(), 2) << language;
         EXPECT_FALSE(lines[0].isEmpty());
         EXPECT_FALSE(lines[1].isEmpty());

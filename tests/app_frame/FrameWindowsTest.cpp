@@ -80,7 +80,7 @@ TEST_F(FrameTest, CaptionsAndHintsFollowTheLanguage) {
         const bool japanese = std::string(language) == "ja";
         for (const FrameCaption& c : FrameCaptions())
             EXPECT_EQ(ShownText(*frame, c.objectName),
-                      QString::fromUtf8(japanese ? c.japanese : c.english))
+                      QString::fromUtf8(japanese ? c.text.japanese : c.text.english))
                 << language << " " << c.objectName;
         EXPECT_EQ(frame->windowTitle(), "Plorix2");
         // A menu item shows the shortcut of its action.

@@ -48,7 +48,7 @@ TEST(ApplyCaptions, EachKindOfChildTakesTheTextOfTheLanguage) {
         EXPECT_EQ(check->text(), QString::fromUtf8(c.check)) << c.language;
         // An edit's text is the user's, never a caption.
         EXPECT_EQ(edit->text(), "typed") << c.language;
-        EXPECT_EQ(CaptionText(kRows[0]), QString::fromUtf8(c.box)) << c.language;
+        EXPECT_EQ(TextOf(kRows[0].text), QString::fromUtf8(c.box)) << c.language;
     }
 }
 
