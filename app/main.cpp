@@ -20,6 +20,17 @@ int WinMain(int argc, char** argv) {
 
     QApplication::setWindowIcon(QIcon(":/resources/PLORIX_ICON.bmp"));
 
+    // A termination ends the program as a close does, without asking the windows. It is taken
+    // from before the frame is made, so that one during the start (long with a large settings
+    // file) still ends with the settings written. exit() rather than quit(): it also ends a
+    // message shown during the start, where quit() does nothing.
+    bool terminated = false;
+    TerminationSignal termination([&terminated] {
+        terminated = true;
+        if (frmMain) frmMain->Shutdown();
+        QCoreApplication::exit(0);
+    });
+
     auto frame = std::make_unique<TfrmMain>();
     frmMain = frame.get();
     if (!frame->ControlStarted()) {
@@ -32,13 +43,10 @@ int WinMain(int argc, char** argv) {
         return 1;
     }
     CreateAutoCreatedForms(*frame);
-    // A termination ends the program as a close does, without asking the windows.
-    TerminationSignal termination([] {
-        if (frmMain) frmMain->Shutdown();
-        QCoreApplication::quit();
-    });
-    frame->show();
-    application.exec();
+    if (!terminated) {
+        frame->show();
+        application.exec();
+    }
     frame.reset();  // writes the settings back
     return 0;
 }

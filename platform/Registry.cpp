@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -23,10 +24,6 @@ std::string Lower(std::string_view s) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Lower(a) == Lower(b);
 }
 
 // Names longer than this (in UTF-16 units, as the platform counts them) and keys deeper than
@@ -233,7 +230,7 @@ std::string HiveImage::Spelling(const std::string& path) const {
 HiveImage::Key& HiveImage::Entry(const std::string& path) {
     const std::string lower = Lower(path);
     if (auto it = keys_.find(lower); it != keys_.end()) return it->second;
-    return keys_.emplace(lower, Key{Spelling(path), {}}).first->second;
+    return keys_.emplace(lower, Key{Spelling(path), {}, {}}).first->second;
 }
 
 bool HiveImage::CreateKey(std::string_view key) {
@@ -254,7 +251,7 @@ bool HiveImage::DeleteKey(std::string_view key) {
     keys_.erase(lower);
     auto [first, last] = BelowRange(keys_, lower);
     keys_.erase(first, last);
-    if (parent && !KeyExists(*parent)) keys_.emplace(Lower(*parent), Key{*parent, {}});
+    if (parent && !KeyExists(*parent)) keys_.emplace(Lower(*parent), Key{*parent, {}, {}});
     return true;
 }
 
@@ -276,12 +273,34 @@ std::vector<std::string> HiveImage::SubKeys(std::string_view key) const {
     return out;
 }
 
+const Value* HiveImage::Key::Find(std::string_view name) const {
+    auto it = positions.find(Lower(name));
+    return it == positions.end() ? nullptr : &values[it->second].second;
+}
+
+void HiveImage::Key::Put(std::string_view name, Value value) {
+    auto [it, added] = positions.try_emplace(Lower(name), values.size());
+    if (added)
+        values.emplace_back(std::string(name), std::move(value));
+    else
+        values[it->second].second = std::move(value);
+}
+
+// The values after the deleted one move up a place: linear in the key's values.
+bool HiveImage::Key::Erase(std::string_view name) {
+    auto it = positions.find(Lower(name));
+    if (it == positions.end()) return false;
+    const size_t gone = it->second;
+    positions.erase(it);
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(gone));
+    for (auto& [lower, position] : positions)
+        if (position > gone) --position;
+    return true;
+}
+
 const Value* HiveImage::Find(std::string_view key, std::string_view name) const {
     const Key* k = FindKey(key);
-    if (!k) return nullptr;
-    for (const auto& [n, v] : k->values)
-        if (SameName(n, name)) return &v;
-    return nullptr;
+    return k ? k->Find(name) : nullptr;
 }
 
 std::optional<uint32_t> HiveImage::ReadDword(std::string_view key, std::string_view name) const {
@@ -307,13 +326,7 @@ std::optional<std::vector<uint8_t>> HiveImage::ReadBinary(std::string_view key,
 bool HiveImage::Write(std::string_view key, std::string_view name, Value value) {
     const auto path = NormalPath(key);
     if (!path) return false;
-    Key& k = Entry(*path);
-    for (auto& [n, v] : k.values)
-        if (SameName(n, name)) {
-            v = std::move(value);
-            return true;
-        }
-    k.values.emplace_back(std::string(name), std::move(value));
+    Entry(*path).Put(name, std::move(value));
     return true;
 }
 
@@ -341,13 +354,7 @@ bool HiveImage::WriteBinary(std::string_view key, std::string_view name,
 
 bool HiveImage::DeleteValue(std::string_view key, std::string_view name) {
     Key* k = FindKey(key);
-    if (!k) return false;
-    for (auto it = k->values.begin(); it != k->values.end(); ++it)
-        if (SameName(it->first, name)) {
-            k->values.erase(it);
-            return true;
-        }
-    return false;
+    return k && k->Erase(name);
 }
 
 // [key path]
@@ -366,6 +373,9 @@ std::string HiveImage::Serialize() const {
 HiveImage HiveImage::Parse(Hive hive, std::string_view text) {
     HiveImage image(hive);
     std::optional<std::string> current;
+    // The current key's entry, made at its first value (the root has none until then). Entries
+    // stay where they are while others are added, and none is removed here.
+    Key* currentKey = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
         // A line without its end is what is left of a cut file: not a whole line.
@@ -377,6 +387,7 @@ HiveImage HiveImage::Parse(Hive hive, std::string_view text) {
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             current.reset();
+            currentKey = nullptr;
             if (line.size() < 2 || line.back() != ']') continue;
             auto path = Unescape(line.substr(1, line.size() - 2));
             if (path && image.CreateKey(*path)) current = NormalPath(*path);
@@ -387,7 +398,9 @@ HiveImage HiveImage::Parse(Hive hive, std::string_view text) {
         if (eq == std::string_view::npos) continue;
         auto name = Unescape(line.substr(0, eq));
         auto value = ParseValue(line.substr(eq + 1));
-        if (name && value) image.Write(*current, *name, std::move(*value));
+        if (!name || !value) continue;
+        if (!currentKey) currentKey = &image.Entry(*current);
+        currentKey->Put(*name, std::move(*value));
     }
     return image;
 }

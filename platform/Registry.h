@@ -78,7 +78,16 @@ class HiveImage {
   private:
     struct Key {
         std::string path;  // as first written
+        // In the order first written, each name as first written.
         std::vector<std::pair<std::string, Value>> values;
+        // Position in `values` by lower-case name, so that a key with many values is read and
+        // written in n log n rather than searched from the start for each value.
+        std::map<std::string, size_t> positions;
+
+        const Value* Find(std::string_view name) const;
+        // Replaces the value's contents under the name it was first written with, else adds it.
+        void Put(std::string_view name, Value value);
+        bool Erase(std::string_view name);
     };
     Key* FindKey(std::string_view key);
     const Key* FindKey(std::string_view key) const;
