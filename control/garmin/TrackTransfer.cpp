@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CommonLib/ByteOrder.h"
+#include "control/base/TextField.h"
 #include "control/garmin/Progress.h"
 #include "control/garmin/RecordList.h"
 #include "control/garmin/Semicircles.h"
@@ -90,12 +91,8 @@ int32_t SendTracks(ZubData& zub, DeviceLink& link) {
     [&] {
         for (const GpsTrack& track : zub.tracks) {
             if (withHeaders) {
-                char ident[sizeof track.name] = {};
-                for (size_t i = 0; i + 1 < sizeof ident && track.name[i]; ++i) {
-                    char c = track.name[i];
-                    ident[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-                }
-                header->SetIdent(ident);
+                const std::string ident = textfield::UpperCaseLetters(textfield::View(track.name));
+                header->SetIdent(ident.c_str());
                 header->display = header->GetIdent() == "ACTIVE LOG" ? 1 : 0;
                 header->color = 255;
                 if (!link.WritePacketAcked(header->Encode(), slot)) {

@@ -280,6 +280,20 @@ TEST_F(TrackTransferTest, UploadSendsHeadersAndPoints) {
     EXPECT_EQ(events.receiving[2], std::make_pair(21, 54));
 }
 
+// The second bytes of ト (83 67) and ッ (83 62) have the values of g and b: upper-casing them
+// would make 東京トラック arrive as 東京エラィク.
+TEST_F(TrackTransferTest, UploadKeepsJapaneseNamesWhileItUpperCasesLetters) {
+    const std::string tokyo = "\x93\x8C\x8B\x9E\x83\x67\x83\x89\x83\x62\x83\x4E";
+    ASSERT_TRUE(zub.AddTrack(tokyo.c_str()));
+    ASSERT_TRUE(zub.AddTrack(("walk " + tokyo + " b").c_str()));
+    for (GpsTrack& track : zub.tracks) track.segments.emplace_back().points.resize(1);
+    ASSERT_EQ(zub.UploadTrack(port), 1);
+    std::vector<SimTrack> got = tracks->UploadedTracks();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].name, tokyo);
+    EXPECT_EQ(got[1].name, "WALK " + tokyo + " B");
+}
+
 TEST_F(TrackTransferTest, UploadOfOneTrackOf25PointsReportsAsItGoes) {
     zub.tracks.emplace_back();
     zub.tracks[0].segments.emplace_back();
