@@ -72,7 +72,9 @@ bool ZubData::ConfirmSpeed(const PortSettings& port) {
 }
 
 bool ZubData::SendSpeedReset(const PortSettings& port) {
-    TransferFrame frame(*this, port, false);
+    // After a cancelled transfer the reset watches the abort, so that Cancel does not wait out
+    // its ACK.
+    TransferFrame frame(*this, port, true);
     if (!frame.IsOpen()) return false;
     DeviceLink& link = frame.Link();
     PacketSlot slot{};
@@ -87,7 +89,7 @@ int32_t ZubData::NegotiateSpeed(const PortSettings& port) {
     }
     std::array<int32_t, kRateCapacity> rates{};
     int32_t count = QuerySupportedSpeeds(port, rates);
-    if (count <= 0 || abortFlag) return port.baudRate;
+    if (count <= 0 || abortFlag.IsSet()) return port.baudRate;
     // The highest listed rate the limit allows; a rate the receiver did not list is never
     // asked for.
     int32_t pick = 0;

@@ -55,7 +55,7 @@ int32_t ReceiveTracks(ZubData& zub, DeviceLink& link) {
     const std::optional<int32_t> count = ReadRecordCount(link, slot, CountRule::Unsigned16);
     if (!count) {
         // The receiver has begun to send: an abort must tell it to stop.
-        if (zub.abortFlag) zub.SendAbortTransfer(link);
+        if (zub.abortFlag.IsSet()) zub.SendAbortTransfer(link);
         return 0;
     }
     std::vector<PacketSlot> packets;
@@ -108,14 +108,16 @@ int32_t SendTracks(ZubData& zub, DeviceLink& link) {
                     point->time = p.time;
                     point->SetStoreAltitude(p.altitude);
                     if (!link.WritePacketAcked(point->Encode(), slot)) {
-                        // The rest of this segment is dropped; the next one goes on.
+                        // The rest of this segment is dropped; the next one goes on, unless
+                        // the write failed because of Cancel.
                         allSent = false;
+                        if (zub.abortFlag.IsSet()) return;
                         break;
                     }
                     point->newSegment = 0;
                     if (sent % 10 == 0) ReportProgress(zub, sent + 1, static_cast<int32_t>(total));
                     ++sent;
-                    if (zub.abortFlag) {
+                    if (zub.abortFlag.IsSet()) {
                         allSent = false;
                         return;
                     }

@@ -18,7 +18,7 @@ TransferFrame::~TransferFrame() {
 int32_t ZubData::NegotiatedTransfer(const PortSettings& port,
                                     const std::function<int32_t(DeviceLink&)>& exchange) {
     // Cleared before the negotiation, so that a Cancel pressed meanwhile stops the transfer.
-    abortFlag = 0;
+    abortFlag.Reset();
     PortSettings transfer = port;
     transfer.baudRate = NegotiateSpeed(port);
     int32_t result = 0;

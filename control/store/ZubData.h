@@ -72,7 +72,7 @@ class ZubData {
     // to it (ChangeTransferSpeed fired); port.baudRate when nothing was negotiated.
     int32_t NegotiateSpeed(const PortSettings& port);
     // Sends the receiver back to 9600 (port.baudRate is the rate in use) and fires
-    // ChangeTransferSpeed(9600) whatever it answered.
+    // ChangeTransferSpeed(9600) whatever it answered; after an abort its ACK is not waited out.
     void ResetSpeed(const PortSettings& port);
     // The rates the receiver lists, snapped to the standard rates (0 for one that fits none);
     // the number stored, at most rates.size().
@@ -232,7 +232,8 @@ class ZubData {
     // kept here so that it holds for this object only; 0 when none.
     int32_t modelOverrideProductId = 0;
     int32_t modelOverrideWaypointType = 0;
-    std::atomic<int32_t> abortFlag{0};  // set by another thread while a transfer runs
+    // Set by another thread while a transfer runs; the transfer's link waits on it too.
+    waitable::ManualResetEvent abortFlag;
     std::unique_ptr<MapDatum> datum;
     // The stores; their counts are the vectors' sizes.
     std::vector<GpsTrack> tracks;

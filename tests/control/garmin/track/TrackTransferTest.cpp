@@ -234,11 +234,11 @@ TEST_F(TrackTransferTest, AbortMidDownloadSendsTheAbortCommand) {
     EXPECT_TRUE(receiver.WaitForHostFrame(abortCommand, 2s));
     EXPECT_EQ(cancelling.receiving, (std::vector<std::pair<int32_t, int32_t>>{{0, 41}, {10, 41}}));
     // The abort flag is cleared by the next transfer.
-    EXPECT_EQ(z.abortFlag.load(), 1);
+    EXPECT_TRUE(z.abortFlag.IsSet());
     tracks->SetTracks({MakeTrack("T", 1, 3, 5.0)});
     cancelling.cancel = nullptr;
     EXPECT_EQ(z.DownloadTrack(port), 1);
-    EXPECT_EQ(z.abortFlag.load(), 0);
+    EXPECT_FALSE(z.abortFlag.IsSet());
 }
 
 TEST_F(TrackTransferTest, UploadSendsHeadersAndPoints) {
