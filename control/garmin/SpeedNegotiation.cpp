@@ -71,10 +71,12 @@ bool ZubData::ConfirmSpeed(const PortSettings& port) {
     return frame.Keep(true);
 }
 
-bool ZubData::SendSpeedReset(const PortSettings& port) {
+bool ZubData::SendSpeedReset(const PortSettings& port, bool receiverSilent) {
     // After a cancelled transfer the reset watches the abort, so that Cancel does not wait out
-    // its ACK.
-    TransferFrame frame(*this, port, true);
+    // its ACK; a receiver that has stopped answering gets one try.
+    LinkTimeouts timeouts = linkTimeouts;
+    if (receiverSilent) timeouts.attempts = 1;
+    TransferFrame frame(*this, port, true, timeouts);
     if (!frame.IsOpen()) return false;
     DeviceLink& link = frame.Link();
     PacketSlot slot{};
@@ -110,7 +112,7 @@ int32_t ZubData::NegotiateSpeed(const PortSettings& port) {
     return pick;
 }
 
-void ZubData::ResetSpeed(const PortSettings& port) {
-    SendSpeedReset(port);
+void ZubData::ResetSpeed(const PortSettings& port, bool receiverSilent) {
+    SendSpeedReset(port, receiverSilent);
     if (control) control->ChangeTransferSpeed(kBaseBaudRate);
 }

@@ -417,6 +417,36 @@ TEST_F(GpsCommandTest, AReceiverThatStopsAnsweringLeavesTheWindowAsItWasAndSaysS
     EXPECT_TRUE(sink->messages().empty());
 }
 
+// One message once the control's time-out has passed, not one wait per kind, and the kinds
+// still to come are never asked for.
+TEST_F(GpsCommandTest, AReceiverThatFallsSilentIsNotAskedForTheKindsStillToCome) {
+    SimReceiver receiver(sim::ETrex(), kPort);
+    StartWithReceiverFallingSilent(receiver);
+    window->FData->SetTrackCount(1);
+    window->FData->SetTrackName(0, "MINE");
+    const std::vector<uint8_t> before = window->FData->SaveBytes();
+
+    AnswerNextModal(Choose({}));
+    window->mnuGPSDownload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !sink->messages().empty(); }, 60000));
+    const auto stalled = receiver.sim.SwitchedOffAt();
+    ASSERT_TRUE(stalled);
+    const auto took = std::chrono::steady_clock::now() - *stalled;
+
+    // About the control's 5 s time-out; each kind waiting out its own took 31 s.
+    EXPECT_LT(took, std::chrono::seconds(15));
+    ASSERT_EQ(sink->messages().size(), 1u);
+    EXPECT_EQ(sink->messages()[0].text.toStdString(),
+              "The transfer from the GPS broke off: Track, Waypoint, Route");
+    EXPECT_EQ(TimesAskedFor(receiver, Cmnd_Speed_Query), 1);  // for the tracks only
+    EXPECT_EQ(TimesAskedFor(receiver, Cmnd_Transfer_Wpt), 0);
+    EXPECT_EQ(TimesAskedFor(receiver, Cmnd_Transfer_Rte), 0);
+    WaitUntilFree(window);
+    EXPECT_EQ(window->FData->SaveBytes(), before);
+    EXPECT_FALSE(window->FModified);
+    ExpectStoresEmpty();
+}
+
 // Cancel wakes the control's wait for a receiver that has gone silent: the progress window
 // goes at once instead of after the read's 5 s time-out.
 TEST_F(GpsCommandTest, CancelWhileTheReceiverIsSilentClosesTheProgressWindowAtOnce) {

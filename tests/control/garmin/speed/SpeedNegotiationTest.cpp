@@ -6,6 +6,7 @@
 
 #include "CommonLib/ByteOrder.h"
 #include "control/store/ZubData.h"
+#include "platform/LastError.h"
 #include "tests/support/GarminSim.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/SimSpeed.h"
@@ -247,6 +248,17 @@ TEST_F(SpeedTest, CancelDuringNegotiationIsNotLost) {
     EXPECT_EQ(packets[packets.size() - 2], abortCommand);
     EXPECT_EQ(packets.back(), reset);
     EXPECT_TRUE(z.tracks.empty());
+}
+
+// A receiver that stopped answering is asked once to go back to 9600, not for the whole call
+// deadline again; the transfer keeps its own error.
+TEST_F(SpeedTest, AReceiverThatFellSilentIsAskedOnceToGoBack) {
+    tracks->StopAnsweringAfter(15, 5);
+    zub.SetLimitSpeed(38400);
+    EXPECT_EQ(zub.DownloadTrack(port), 0);
+    EXPECT_EQ(zub.lastError, static_cast<int32_t>(lasterror::kSemTimeout));
+    EXPECT_EQ(HostFramesWithId(receiver, Pid_Speed_Reset), 1);
+    EXPECT_EQ(events.speeds, (std::vector<int32_t>{38400, 9600}));
 }
 
 // With the receiver's own time-outs: Cancel wakes the wait for the next packet, and neither
