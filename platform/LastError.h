@@ -17,6 +17,7 @@ constexpr uint32_t kInvalidParameter = 87;
 constexpr uint32_t kSemTimeout = 121;
 constexpr uint32_t kMoreData = 234;
 constexpr uint32_t kNoMoreItems = 259;
+constexpr uint32_t kOperationAborted = 995;  // a wait ended by its wake event
 constexpr uint32_t kDeviceNotConnected = 1167;
 
 uint32_t Get();

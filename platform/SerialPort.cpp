@@ -28,14 +28,16 @@ bool FailErrno() {
     return Fail(lasterror::FromErrno(errno));
 }
 
-int PollFor(int fd, short events, Clock::time_point deadline) {
+// Waits for `events` on fd until the deadline, or until `wakeFd` (when not -1) is readable:
+// fd's events, 0 when none came, -1 when poll failed.
+int PollFor(int fd, short events, Clock::time_point deadline, int wakeFd = -1) {
     for (;;) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd p{fd, events, 0};
-        int n = poll(&p, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+        pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+        int n = poll(p, wakeFd >= 0 ? 2 : 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n;
-        return p.revents;
+        return p[0].revents;
     }
 }
 
@@ -189,13 +191,18 @@ bool SerialPort::SetCommState(const Dcb& dcb) {
     return true;
 }
 
-ptrdiff_t SerialPort::Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) {
+ptrdiff_t SerialPort::Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout,
+                           const waitable::ManualResetEvent* wake) {
     if (!IsOpen()) return Fail(lasterror::kFileNotFound), -1;
     Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {
-        int revents = PollFor(fd_, POLLIN, deadline);
+        if (wake && wake->IsSet()) return Fail(lasterror::kOperationAborted), 0;
+        int revents = PollFor(fd_, POLLIN, deadline, wake ? wake->Handle() : -1);
         if (revents < 0) return FailErrno(), -1;
-        if (revents == 0) return Fail(lasterror::kSemTimeout), 0;
+        if (revents == 0) {
+            if (wake && wake->IsSet()) continue;
+            return Fail(lasterror::kSemTimeout), 0;
+        }
         if (revents & POLLIN) {
             // In raw mode without VMIN a read of an empty queue gives 0, not EAGAIN.
             ssize_t n = ::read(fd_, buffer.data(), buffer.size());

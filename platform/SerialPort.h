@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ManualResetEvent.h"
+
 struct termios;
 
 namespace serial {
@@ -51,8 +53,10 @@ class SerialPort {
     bool SetCommState(const Dcb& dcb);
 
     // Waits up to `timeout` for input and takes all bytes available, up to the buffer's size.
-    // Returns the count, 0 on time-out, -1 when the port failed or hung up.
-    ptrdiff_t Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
+    // Returns the count, 0 on time-out, -1 when the port failed or hung up. A set `wake` ends
+    // the wait at once, or keeps it from starting: 0 then too, with last error 995.
+    ptrdiff_t Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout,
+                   const waitable::ManualResetEvent* wake = nullptr);
     // Writes all bytes, waiting up to `timeout` for the driver to take them. Returns the count,
     // or -1 when the port failed or the time ran out.
     ptrdiff_t Write(std::span<const uint8_t> bytes, std::chrono::milliseconds timeout);

@@ -13,6 +13,8 @@ struct TransferResult {
         // The control's last system error after the call: 0 when the exchange with the
         // receiver went through (a failed download then found nothing of its kind).
         int32_t error = 0;
+        // Wanted, but not tried: an earlier kind found the receiver no longer answering.
+        bool skipped = false;
     };
     Kind tracks;
     Kind waypoints;

@@ -2,6 +2,7 @@
 
 #include "app/host/ZelnikHost.h"
 #include "app/mapwindow/MDIChild.h"
+#include "platform/LastError.h"
 
 TransferResult RunTransfer(TransferKind kind, const TransferParams& params, TZelnik& zelnik,
                            const std::atomic<bool>& abort,
@@ -27,16 +28,24 @@ TransferResult RunTransfer(TransferKind kind, const TransferParams& params, TZel
 
     const bool download = kind == TransferKind::Download;
     // A Cancel that came before a kind started skips it: each transfer of the control clears
-    // the control's own abort request when it starts.
+    // the control's own abort request when it starts. A kind that failed on the control's
+    // time-out found the receiver silent, and each kind after it would wait out its own.
+    bool receiverSilent = false;
     auto run = [&](bool wanted, TransferResult::Kind& what, auto&& call) {
         if (!wanted) return;
         if (abort) {
             result.aborted = true;
             return;
         }
+        if (receiverSilent) {
+            what.skipped = true;
+            return;
+        }
         what.ran = true;
         what.answer = call();
         what.error = zelnik.GetErrorCode();
+        receiverSilent =
+            what.answer != 1 && what.error == static_cast<int32_t>(lasterror::kSemTimeout);
     };
     run(params.tracks, result.tracks,
         [&]() -> int32_t { return download ? zelnik.DownloadTrack() : zelnik.UploadTrack(); });

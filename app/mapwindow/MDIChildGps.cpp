@@ -53,15 +53,16 @@ bool Succeeded(const TransferResult::Kind& kind) {
     return kind.ran && kind.answer == 1;
 }
 
-// The kinds the receiver broke off, for the message; none when the user cancelled, who knows
-// why the transfer stopped. A download that failed without a line error found nothing of its
-// kind on the receiver (an empty track log answers so).
+// The kinds the receiver broke off, or left untried once it had stopped answering, for the
+// message; none when the user cancelled, who knows why the transfer stopped. A download that
+// failed without a line error found nothing of its kind on the receiver (an empty track log
+// answers so).
 QString BrokenOffKinds(const TransferResult& result, bool download) {
     if (result.aborted) return {};
     const bool japanese = IsJapaneseSystem();
     QStringList kinds;
     auto add = [&](const TransferResult::Kind& kind, const char* ja, const char* en) {
-        if (kind.ran && kind.answer != 1 && (!download || kind.error != 0))
+        if (kind.skipped || (kind.ran && kind.answer != 1 && (!download || kind.error != 0)))
             kinds << QString::fromUtf8(japanese ? ja : en);
     };
     add(result.tracks, "トラック", "Track");

@@ -105,13 +105,7 @@ void WindowDownloadBesideControl(benchmark::State& state) {
                                 1000000u + static_cast<uint32_t>(i), i == 0});
     receiver.tracks->SetTracks({track});
 
-    com::IDispatch* control = frametest::MakeControl();
-    auto frame = std::make_unique<TfrmMain>(control);
-    control->Release();
-    frmMain = frame.get();
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    QApplication::processEvents();
+    std::unique_ptr<TfrmMain> frame = frametest::NewFrame();
     pOption->SetCommPort(kPort);
     pOption->MaxBaudrate = 9600;
     TMDIChild* window = frame->MapWindows()[0];

@@ -40,4 +40,15 @@ int32_t CopyOut(std::string_view text, char* buffer, int32_t size) {
     return static_cast<int32_t>(n);
 }
 
+std::string UpperCaseLetters(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size();) {
+        const size_t width = codepage::CharLengthAt(out, i);
+        if (width == 1 && out[i] >= 'a' && out[i] <= 'z')
+            out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        i += width;
+    }
+    return out;
+}
+
 }  // namespace textfield

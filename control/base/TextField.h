@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace textfield {
@@ -24,5 +25,9 @@ std::string_view View(std::span<const char> field);
 // at most size - 1 bytes and a NUL are written and the number of bytes copied is the answer.
 // A size below 1 writes nothing and answers 0.
 int32_t CopyOut(std::string_view text, char* buffer, int32_t size);
+
+// The text with its single-byte letters a to z made capital. Both bytes of a double-byte
+// character stay as they are: its second byte may have the value of a small letter.
+std::string UpperCaseLetters(std::string_view text);
 
 }  // namespace textfield

@@ -33,7 +33,7 @@ bool ReadAnnouncedRecords(ZubData& zub, DeviceLink& link, int32_t count, AbortIn
             const bool received = link.ReadPacketAcked(packets.back());
             if (!received && abortInWait == AbortInWait::EndsQuietly) return false;
             if (received && i % 10 == 0) ReportProgress(zub, i, count);
-            if (zub.abortFlag) {
+            if (zub.abortFlag.IsSet()) {
                 zub.SendAbortTransfer(link);
                 return false;
             }

@@ -68,7 +68,7 @@ bool SendRouteRecords(ZubData& data, DeviceLink& link, const GpsRoute& route, Pa
             return false;
         ++sent;
         afterWaypoint(sent);
-        if (data.abortFlag) return false;
+        if (data.abortFlag.IsSet()) return false;
     }
     return true;
 }

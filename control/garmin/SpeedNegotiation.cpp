@@ -71,8 +71,12 @@ bool ZubData::ConfirmSpeed(const PortSettings& port) {
     return frame.Keep(true);
 }
 
-bool ZubData::SendSpeedReset(const PortSettings& port) {
-    TransferFrame frame(*this, port, false);
+bool ZubData::SendSpeedReset(const PortSettings& port, bool receiverSilent) {
+    // After a cancelled transfer the reset watches the abort, so that Cancel does not wait out
+    // its ACK; a receiver that has stopped answering gets one try.
+    LinkTimeouts timeouts = linkTimeouts;
+    if (receiverSilent) timeouts.attempts = 1;
+    TransferFrame frame(*this, port, true, timeouts);
     if (!frame.IsOpen()) return false;
     DeviceLink& link = frame.Link();
     PacketSlot slot{};
@@ -87,7 +91,7 @@ int32_t ZubData::NegotiateSpeed(const PortSettings& port) {
     }
     std::array<int32_t, kRateCapacity> rates{};
     int32_t count = QuerySupportedSpeeds(port, rates);
-    if (count <= 0 || abortFlag) return port.baudRate;
+    if (count <= 0 || abortFlag.IsSet()) return port.baudRate;
     // The highest listed rate the limit allows; a rate the receiver did not list is never
     // asked for.
     int32_t pick = 0;
@@ -108,7 +112,7 @@ int32_t ZubData::NegotiateSpeed(const PortSettings& port) {
     return pick;
 }
 
-void ZubData::ResetSpeed(const PortSettings& port) {
-    SendSpeedReset(port);
+void ZubData::ResetSpeed(const PortSettings& port, bool receiverSilent) {
+    SendSpeedReset(port, receiverSilent);
     if (control) control->ChangeTransferSpeed(kBaseBaudRate);
 }

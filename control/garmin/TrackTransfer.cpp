@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CommonLib/ByteOrder.h"
+#include "control/base/TextField.h"
 #include "control/garmin/Progress.h"
 #include "control/garmin/RecordList.h"
 #include "control/garmin/Semicircles.h"
@@ -54,7 +55,7 @@ int32_t ReceiveTracks(ZubData& zub, DeviceLink& link) {
     const std::optional<int32_t> count = ReadRecordCount(link, slot, CountRule::Unsigned16);
     if (!count) {
         // The receiver has begun to send: an abort must tell it to stop.
-        if (zub.abortFlag) zub.SendAbortTransfer(link);
+        if (zub.abortFlag.IsSet()) zub.SendAbortTransfer(link);
         return 0;
     }
     std::vector<PacketSlot> packets;
@@ -90,12 +91,8 @@ int32_t SendTracks(ZubData& zub, DeviceLink& link) {
     [&] {
         for (const GpsTrack& track : zub.tracks) {
             if (withHeaders) {
-                char ident[sizeof track.name] = {};
-                for (size_t i = 0; i + 1 < sizeof ident && track.name[i]; ++i) {
-                    char c = track.name[i];
-                    ident[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-                }
-                header->SetIdent(ident);
+                const std::string ident = textfield::UpperCaseLetters(textfield::View(track.name));
+                header->SetIdent(ident.c_str());
                 header->display = header->GetIdent() == "ACTIVE LOG" ? 1 : 0;
                 header->color = 255;
                 if (!link.WritePacketAcked(header->Encode(), slot)) {
@@ -111,14 +108,16 @@ int32_t SendTracks(ZubData& zub, DeviceLink& link) {
                     point->time = p.time;
                     point->SetStoreAltitude(p.altitude);
                     if (!link.WritePacketAcked(point->Encode(), slot)) {
-                        // The rest of this segment is dropped; the next one goes on.
+                        // The rest of this segment is dropped; the next one goes on, unless
+                        // the write failed because of Cancel.
                         allSent = false;
+                        if (zub.abortFlag.IsSet()) return;
                         break;
                     }
                     point->newSegment = 0;
                     if (sent % 10 == 0) ReportProgress(zub, sent + 1, static_cast<int32_t>(total));
                     ++sent;
-                    if (zub.abortFlag) {
+                    if (zub.abortFlag.IsSet()) {
                         allSent = false;
                         return;
                     }

@@ -2,9 +2,11 @@
 
 #include "platform/LastError.h"
 
-TransferFrame::TransferFrame(ZubData& zub, const PortSettings& port, bool watchAbort) : zub_(zub) {
+TransferFrame::TransferFrame(ZubData& zub, const PortSettings& port, bool watchAbort,
+                             const LinkTimeouts& timeouts)
+    : zub_(zub) {
     lasterror::Set(lasterror::kSuccess);
-    link_ = zub.CreateLink(port.commPort, watchAbort);
+    link_ = zub.CreateLink(port.commPort, watchAbort, timeouts);
     open_ = link_ && link_->Open(static_cast<int16_t>(port.commPort), port.baudRate, port.parity,
                                  port.dataLength, port.stopBit);
 }
@@ -18,7 +20,7 @@ TransferFrame::~TransferFrame() {
 int32_t ZubData::NegotiatedTransfer(const PortSettings& port,
                                     const std::function<int32_t(DeviceLink&)>& exchange) {
     // Cleared before the negotiation, so that a Cancel pressed meanwhile stops the transfer.
-    abortFlag = 0;
+    abortFlag.Reset();
     PortSettings transfer = port;
     transfer.baudRate = NegotiateSpeed(port);
     int32_t result = 0;
@@ -29,7 +31,7 @@ int32_t ZubData::NegotiatedTransfer(const PortSettings& port,
     if (transfer.baudRate > kBaseBaudRate) {
         // The rate reset runs after the transfer; the transfer's own outcome is what is kept.
         const int32_t transferError = lastError;
-        ResetSpeed(transfer);
+        ResetSpeed(transfer, transferError == static_cast<int32_t>(lasterror::kSemTimeout));
         lastError = transferError;
     }
     return result;

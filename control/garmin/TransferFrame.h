@@ -17,7 +17,10 @@ class TransferFrame {
   public:
     // Opens COM`port.commPort` (USB below 1) at port.baudRate; the link of a transfer also
     // stops waiting once the abort flag is set.
-    TransferFrame(ZubData& zub, const PortSettings& port, bool watchAbort);
+    TransferFrame(ZubData& zub, const PortSettings& port, bool watchAbort)
+        : TransferFrame(zub, port, watchAbort, zub.linkTimeouts) {}
+    TransferFrame(ZubData& zub, const PortSettings& port, bool watchAbort,
+                  const LinkTimeouts& timeouts);
     ~TransferFrame();
     TransferFrame(const TransferFrame&) = delete;
     TransferFrame& operator=(const TransferFrame&) = delete;

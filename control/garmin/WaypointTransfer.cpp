@@ -40,7 +40,7 @@ int32_t ReceiveWaypoints(ZubData& data, DeviceLink& link) {
             const auto n = static_cast<int32_t>(received.size());
             if (n % 10 == 0) ReportProgress(data, n, total);
         }
-        if (data.abortFlag) {
+        if (data.abortFlag.IsSet()) {
             data.SendAbortTransfer(link);
             return 0;
         }
@@ -73,7 +73,7 @@ int32_t SendWaypoints(ZubData& data, DeviceLink& link) {
             break;
         }
         if (i % 10 == 0) ReportProgress(data, static_cast<int32_t>(i), static_cast<int32_t>(count));
-        if (data.abortFlag) {
+        if (data.abortFlag.IsSet()) {
             allSent = false;
             break;
         }

@@ -3,7 +3,6 @@
 // never knows whether it talks to a serial port or to USB.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,6 +11,7 @@
 
 #include "control/link/GarminPacket.h"
 #include "platform/GarminUsbDriver.h"
+#include "platform/ManualResetEvent.h"
 
 // How long a link waits. Tests shorten them; the defaults are the receiver's.
 struct LinkTimeouts {
@@ -24,8 +24,9 @@ struct LinkTimeouts {
 
 struct LinkOptions {
     LinkTimeouts timeouts;
-    // When set, a waiting call ends as soon as the flag is non-zero (the transfer's abort).
-    const std::atomic<int32_t>* abortFlag = nullptr;
+    // The transfer's abort: once it is set, a waiting read ends at once and an ACK of a frame
+    // already sent is waited for only a moment more.
+    const waitable::ManualResetEvent* abortFlag = nullptr;
     // The USB link's driver; when empty the link opens the receiver through libusb. Tests put a
     // simulated receiver here.
     std::function<std::unique_ptr<garminusb::Driver>()> usbDriver;

@@ -6,8 +6,9 @@
 
 namespace {
 
-// A waiting read looks at the abort flag at least this often.
-constexpr std::chrono::milliseconds kAbortPollInterval{20};
+// How long, once the transfer is aborted, the ACK of a frame already sent is waited for: a
+// receiver that answers does so within milliseconds, and Cancel must not wait for a silent one.
+constexpr std::chrono::milliseconds kAckWaitAfterAbort{150};
 
 }  // namespace
 
@@ -18,7 +19,7 @@ SerialDeviceLink::~SerialDeviceLink() {
 }
 
 bool SerialDeviceLink::Aborted() const {
-    return options_.abortFlag && options_.abortFlag->load() != 0;
+    return options_.abortFlag && options_.abortFlag->IsSet();
 }
 
 bool SerialDeviceLink::Open(int16_t port, int32_t baudRate, int32_t parity, int32_t dataBits,
@@ -59,18 +60,23 @@ bool SerialDeviceLink::Close() {
     return port_.Close();
 }
 
-int SerialDeviceLink::ReadByte(Clock::time_point callDeadline, bool abortable) {
+int SerialDeviceLink::ReadByte(Clock::time_point callDeadline, Wait wait) {
     if (inputPos_ < inputEnd_) return input_[inputPos_++];
     Clock::time_point window = std::min(Clock::now() + options_.timeouts.byteTimeout, callDeadline);
+    // The port's wait wakes when the abort is set.
+    const waitable::ManualResetEvent* wake = options_.abortFlag;
     for (;;) {
-        if (abortable && Aborted()) return kFailed;
+        if (wake && wake->IsSet()) {
+            if (wait == Wait::ForPacket) return kFailed;
+            window = std::min(window, Clock::now() + kAckWaitAfterAbort);
+            wake = nullptr;  // it stays set: the rest is a plain wait
+        }
         auto left = std::chrono::ceil<std::chrono::milliseconds>(window - Clock::now());
         if (left.count() <= 0) {
             lasterror::Set(lasterror::kSemTimeout);
             return kTimedOut;
         }
-        if (abortable && options_.abortFlag) left = std::min(left, kAbortPollInterval);
-        ptrdiff_t n = port_.Read(input_, left);
+        ptrdiff_t n = port_.Read(input_, left, wake);
         if (n < 0) return kFailed;
         if (n > 0) {
             inputPos_ = 1;
@@ -81,9 +87,9 @@ int SerialDeviceLink::ReadByte(Clock::time_point callDeadline, bool abortable) {
 }
 
 SerialDeviceLink::Got SerialDeviceLink::ReadFrame(PacketSlot& frame, Clock::time_point callDeadline,
-                                                  bool abortable) {
+                                                  Wait wait) {
     for (;;) {
-        int byte = ReadByte(callDeadline, abortable);
+        int byte = ReadByte(callDeadline, wait);
         if (byte < 0) {
             decoder_.Reset();  // a frame broken off by the time-out is never completed later
             return byte == kTimedOut ? Got::TimedOut : Got::Failed;
@@ -118,7 +124,7 @@ int32_t SerialDeviceLink::ReadPacket(PacketSlot& frame) {
     Clock::time_point deadline = CallDeadline();
     bool skippedAck = false;
     for (int attempt = 0; attempt < options_.timeouts.attempts;) {
-        switch (ReadFrame(frame, deadline, true)) {
+        switch (ReadFrame(frame, deadline, Wait::ForPacket)) {
             case Got::TimedOut:
             case Got::Failed:
                 return 0;
@@ -143,13 +149,22 @@ bool SerialDeviceLink::WritePacketAcked(std::span<uint8_t> frame, PacketSlot& re
     if (!port_.IsOpen() || frame.size() < kFrameOverhead) return false;
     Clock::time_point deadline = CallDeadline();
     const uint8_t id = FrameId(frame);
+    // An abort stops the retries and leaves the ACK of a frame already sent a moment more,
+    // however many packets still come: so the abort command itself goes out, a receiver still
+    // answering has its ACK taken, and a silent one keeps nobody waiting.
+    bool aborted = false;
+    auto noteAbort = [&] {
+        if (aborted || !Aborted()) return;
+        aborted = true;
+        deadline = std::min(deadline, Clock::now() + kAckWaitAfterAbort);
+    };
     for (int attempt = 0; attempt < options_.timeouts.attempts; ++attempt) {
-        // An abort stops the retries, not the wait for the ACK of a frame already sent: so the
-        // abort command itself goes out and is acknowledged, and no stray ACK is left behind.
-        if (attempt > 0 && (Aborted() || Clock::now() >= deadline)) return false;
+        noteAbort();
+        if (attempt > 0 && (aborted || Clock::now() >= deadline)) return false;
         if (WritePacket(frame) < 0) return false;
         for (;;) {
-            Got got = ReadFrame(reply, deadline, false);
+            Got got = ReadFrame(reply, deadline, Wait::ForAck);
+            noteAbort();
             if (got == Got::Failed) return false;
             if (got != Got::Frame) break;
             if (FrameId(reply) == Pid_Ack_Byte) {
@@ -169,7 +184,7 @@ bool SerialDeviceLink::ReadPacketAcked(PacketSlot& frame) {
     if (!port_.IsOpen()) return false;
     Clock::time_point deadline = CallDeadline();
     for (int pass = 0; pass < options_.timeouts.attempts; ++pass) {
-        switch (ReadFrame(frame, deadline, true)) {
+        switch (ReadFrame(frame, deadline, Wait::ForPacket)) {
             case Got::Failed:
                 return false;
             case Got::TimedOut:

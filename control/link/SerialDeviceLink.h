@@ -25,12 +25,14 @@ class SerialDeviceLink final : public DeviceLink {
   private:
     using Clock = std::chrono::steady_clock;
     enum class Got { Frame, Corrupt, TimedOut, Failed };
+    // What a read waits for: a packet (an abort ends the wait at once) or the ACK of a frame
+    // already sent (after an abort it comes within moments, or not at all).
+    enum class Wait { ForPacket, ForAck };
     static constexpr int kTimedOut = -1;
     static constexpr int kFailed = -2;
 
-    // `abortable`: the wait also ends once the abort flag is set.
-    int ReadByte(Clock::time_point callDeadline, bool abortable);
-    Got ReadFrame(PacketSlot& frame, Clock::time_point callDeadline, bool abortable);
+    int ReadByte(Clock::time_point callDeadline, Wait wait);
+    Got ReadFrame(PacketSlot& frame, Clock::time_point callDeadline, Wait wait);
     void SendAck(uint8_t id, uint8_t ackId = Pid_Ack_Byte);
     bool Aborted() const;
     Clock::time_point CallDeadline() const { return Clock::now() + options_.timeouts.callDeadline; }

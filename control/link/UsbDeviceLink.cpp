@@ -10,6 +10,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Packet = std::vector<uint8_t>;
 
+// The driver's reads cannot be woken: while an abort may come, each waits at most this long at a
+// time, so that Cancel ends a wait within one slice.
+constexpr std::chrono::milliseconds kAbortSlice{50};
+
 // USB packet layout: type u8, 3 reserved, id u16, 2 reserved, data size u32, data.
 constexpr size_t kHeaderSize = 12;
 constexpr uint8_t kProtocolLayer = 0;
@@ -57,8 +61,24 @@ UsbDeviceLink::UsbDeviceLink(const LinkOptions& options)
     : driver_(options.usbDriver ? options.usbDriver() : garminusb::CreateLibusbDriver()),
       options_(options) {}
 
+bool UsbDeviceLink::Aborted() const {
+    return options_.abortFlag && options_.abortFlag->IsSet();
+}
+
 bool UsbDeviceLink::MustStop(Clock::time_point deadline) const {
-    return Clock::now() >= deadline || (options_.abortFlag && options_.abortFlag->load() != 0);
+    return Clock::now() >= deadline || Aborted();
+}
+
+template <typename Read>
+std::optional<size_t> UsbDeviceLink::ReadWithinByteTimeout(Read read) {
+    const Clock::time_point window = Clock::now() + options_.timeouts.byteTimeout;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(window - Clock::now());
+        if (options_.abortFlag) left = std::min(left, kAbortSlice);
+        std::optional<size_t> got = read(std::max(left, std::chrono::milliseconds{1}));
+        if (got || lasterror::Get() != lasterror::kSemTimeout) return got;
+        if (Clock::now() >= window || Aborted()) return got;
+    }
 }
 
 UsbDeviceLink::~UsbDeviceLink() {
@@ -124,7 +144,8 @@ std::optional<Packet> UsbDeviceLink::ReadInterruptPacket(Clock::time_point deadl
     bool tooLong = false;
     uint8_t piece[garminusb::kInterruptPieceSize];
     for (;;) {
-        auto got = driver_->InterruptRead(piece, options_.timeouts.byteTimeout);
+        auto got = ReadWithinByteTimeout(
+            [&](std::chrono::milliseconds slice) { return driver_->InterruptRead(piece, slice); });
         if (!got) {
             // Silence before the first piece is waited out up to the deadline; silence inside a
             // packet, or any other failure, ends the read.
@@ -150,7 +171,8 @@ std::optional<Packet> UsbDeviceLink::ReadInterruptPacket(Clock::time_point deadl
 bool UsbDeviceLink::ReadBulkBurst(Clock::time_point deadline) {
     for (;;) {
         Packet buffer(garminusb::kBulkReadSize);
-        auto got = driver_->BulkRead(buffer, options_.timeouts.byteTimeout);
+        auto got = ReadWithinByteTimeout(
+            [&](std::chrono::milliseconds slice) { return driver_->BulkRead(buffer, slice); });
         if (!got) {
             // A receiver that does not end its burst with a zero-length packet ends it by going
             // quiet; a receiver gone away fails the read.

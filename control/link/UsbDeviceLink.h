@@ -55,8 +55,13 @@ class UsbDeviceLink : public DeviceLink {
         std::chrono::steady_clock::time_point deadline);
     bool ReadBulkBurst(std::chrono::steady_clock::time_point deadline);
     bool AwaitSessionStarted();
+    bool Aborted() const;
     // The call must end: its deadline passed, or the transfer is being aborted.
     bool MustStop(std::chrono::steady_clock::time_point deadline) const;
+    // One driver read (`read(timeout)`) that waits up to the byte time-out, in slices while an
+    // abort may end it.
+    template <typename Read>
+    std::optional<size_t> ReadWithinByteTimeout(Read read);
 
     std::unique_ptr<garminusb::Driver> driver_;
     LinkOptions options_;

@@ -23,7 +23,7 @@ ZubData::~ZubData() {
 }
 
 void ZubData::AbortTransfer() {
-    abortFlag = 1;
+    abortFlag.Set();
 }
 
 int32_t ZubData::GetWaypointType() const {

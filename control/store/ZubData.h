@@ -48,9 +48,10 @@ class ZubData {
     void SetLimitSpeed(int32_t speed) { limitSpeed = speed; }
 
     // ---- Receiver link (store/ZubDataLink.cpp) ----
-    // A new link for the port (below 1 USB, else COMn) that waits as linkTimeouts say; the
-    // link of a running transfer also stops waiting once abortFlag is set.
-    std::unique_ptr<DeviceLink> CreateLink(int32_t port, bool watchAbort) const;
+    // A new link for the port (below 1 USB, else COMn) that waits as `timeouts` say (as a rule
+    // linkTimeouts); the link of a running transfer also stops waiting once abortFlag is set.
+    std::unique_ptr<DeviceLink> CreateLink(int32_t port, bool watchAbort,
+                                           const LinkTimeouts& timeouts) const;
     LinkTimeouts linkTimeouts;
     // The USB link's driver; when empty the link uses libusb. Tests put a simulated receiver here.
     std::function<std::unique_ptr<garminusb::Driver>()> usbDriver;
@@ -72,14 +73,15 @@ class ZubData {
     // to it (ChangeTransferSpeed fired); port.baudRate when nothing was negotiated.
     int32_t NegotiateSpeed(const PortSettings& port);
     // Sends the receiver back to 9600 (port.baudRate is the rate in use) and fires
-    // ChangeTransferSpeed(9600) whatever it answered.
-    void ResetSpeed(const PortSettings& port);
+    // ChangeTransferSpeed(9600) whatever it answered. A receiver that has stopped answering
+    // is asked once, not for the whole call deadline; after an abort the ACK is not waited for.
+    void ResetSpeed(const PortSettings& port, bool receiverSilent = false);
     // The rates the receiver lists, snapped to the standard rates (0 for one that fits none);
     // the number stored, at most rates.size().
     int32_t QuerySupportedSpeeds(const PortSettings& port, std::span<int32_t> rates);
     bool RequestSpeed(const PortSettings& port, int32_t rate);  // asked at port.baudRate
     bool ConfirmSpeed(const PortSettings& port);                // checked at port.baudRate
-    bool SendSpeedReset(const PortSettings& port);              // sent at port.baudRate
+    bool SendSpeedReset(const PortSettings& port, bool receiverSilent = false);  // at port.baudRate
     // How long the receiver needs to switch its rate after accepting a new one.
     std::chrono::milliseconds speedSwitchDelay{500};
     // One whole transfer around `exchange` (garmin/TransferFrame.cpp): clears abortFlag,
@@ -232,7 +234,8 @@ class ZubData {
     // kept here so that it holds for this object only; 0 when none.
     int32_t modelOverrideProductId = 0;
     int32_t modelOverrideWaypointType = 0;
-    std::atomic<int32_t> abortFlag{0};  // set by another thread while a transfer runs
+    // Set by another thread while a transfer runs; the transfer's link waits on it too.
+    waitable::ManualResetEvent abortFlag;
     std::unique_ptr<MapDatum> datum;
     // The stores; their counts are the vectors' sizes.
     std::vector<GpsTrack> tracks;

@@ -76,12 +76,30 @@ inline std::unique_ptr<ZubData> FastData(ZubEvents* control) {
     return data;
 }
 
-// A control with short time-outs; `version` replaces its own when set. One reference for the
-// caller.
-inline com::IDispatch* MakeControl(std::optional<int32_t> version = std::nullopt) {
-    CZelnikCtrl* control = CZelnikCtrl::Create(FastData);
+// A control with short time-outs (or those `makeData` gives); `version` replaces its own when
+// set. One reference for the caller.
+inline com::IDispatch* MakeControl(std::optional<int32_t> version = std::nullopt,
+                                   CZelnikCtrl::DataFactory makeData = FastData) {
+    CZelnikCtrl* control = CZelnikCtrl::Create(makeData);
     if (!version) return control;
     return WithVersion(control, *version);
+}
+
+// The frame around a new control, as the program builds it, installed as frmMain; shown and
+// active when asked.
+inline std::unique_ptr<TfrmMain> NewFrame(CZelnikCtrl::DataFactory makeData = FastData,
+                                          bool show = true,
+                                          std::optional<int32_t> version = std::nullopt) {
+    com::IDispatch* control = MakeControl(version, makeData);
+    auto frame = std::make_unique<TfrmMain>(control);
+    control->Release();
+    frmMain = frame.get();
+    if (show) {
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+        QApplication::processEvents();
+    }
+    return frame;
 }
 
 inline std::string ReadFile(const std::string& path) {
@@ -112,15 +130,7 @@ class FrameTest : public ::testing::Test {
     }
     // The frame around a new control, as the program builds it; shown when asked.
     TfrmMain& MakeFrame(bool show = true, std::optional<int32_t> version = std::nullopt) {
-        com::IDispatch* control = MakeControl(version);
-        frame = std::make_unique<TfrmMain>(control);
-        control->Release();
-        frmMain = frame.get();
-        if (show) {
-            frame->show();
-            QApplication::setActiveWindow(frame.get());
-            QApplication::processEvents();
-        }
+        frame = NewFrame(makeData, show, version);
         return *frame;
     }
     std::vector<QString> Titles() const {
@@ -129,6 +139,9 @@ class FrameTest : public ::testing::Test {
         return out;
     }
 
+    // The control's data for MakeFrame: short link time-outs unless a test wants the
+    // receiver's own (CZelnikCtrl::CreateData).
+    CZelnikCtrl::DataFactory makeData = FastData;
     TempConfig config;
     std::unique_ptr<RecordingMessageSink> sink;
     std::unique_ptr<TfrmMain> frame;

@@ -78,6 +78,13 @@ std::string Text(const char* (PlorixFile::*get)(int, char*, int) const, const Pl
     return buf;
 }
 
+int TimesAskedFor(const SimReceiver& receiver, uint16_t command) {
+    int n = 0;
+    for (const sim::Frame& f : receiver.sim.HostFrames())
+        if (f[1] == Pid_Command_Data && sim::FrameWord(f) == command) ++n;
+    return n;
+}
+
 class GpsCommandTest : public FrameTest {
   protected:
     void Start() {
@@ -104,6 +111,15 @@ class GpsCommandTest : public FrameTest {
         EXPECT_EQ(frame->Zelnik1.GetTrackCount(), 0);
         EXPECT_EQ(frame->Zelnik1.GetWaypointCount(), 0);
         EXPECT_EQ(frame->Zelnik1.GetRouteCount(), 0);
+    }
+    // With the control's own time-outs and speeds; the receiver moves to 115200 baud, then
+    // falls silent after Pid_Records and 39 points of its track log, 40 frames.
+    void StartWithReceiverFallingSilent(SimReceiver& receiver) {
+        receiver.sim.AddFeature(std::make_shared<sim::SimSpeed>());
+        receiver.tracks->StopAnsweringAfter(80, 39);
+        makeData = CZelnikCtrl::CreateData;
+        Start();
+        pOption->MaxBaudrate = 115200;
     }
     // One route of the window's own, which a download without routes must keep.
     void GiveWindowARoute() {
@@ -399,6 +415,60 @@ TEST_F(GpsCommandTest, AReceiverThatStopsAnsweringLeavesTheWindowAsItWasAndSaysS
     Download(tracksOnly);
     EXPECT_EQ(window->FData->GetTrackDataCount(0), 4);
     EXPECT_TRUE(sink->messages().empty());
+}
+
+// One message once the control's time-out has passed, not one wait per kind, and the kinds
+// still to come are never asked for.
+TEST_F(GpsCommandTest, AReceiverThatFallsSilentIsNotAskedForTheKindsStillToCome) {
+    SimReceiver receiver(sim::ETrex(), kPort);
+    StartWithReceiverFallingSilent(receiver);
+    window->FData->SetTrackCount(1);
+    window->FData->SetTrackName(0, "MINE");
+    const std::vector<uint8_t> before = window->FData->SaveBytes();
+
+    AnswerNextModal(Choose({}));
+    window->mnuGPSDownload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !sink->messages().empty(); }, 60000));
+    const auto stalled = receiver.sim.SwitchedOffAt();
+    ASSERT_TRUE(stalled);
+    const auto took = std::chrono::steady_clock::now() - *stalled;
+
+    // About the control's 5 s time-out; each kind waiting out its own took 31 s.
+    EXPECT_LT(took, std::chrono::seconds(15));
+    ASSERT_EQ(sink->messages().size(), 1u);
+    EXPECT_EQ(sink->messages()[0].text.toStdString(),
+              "The transfer from the GPS broke off: Track, Waypoint, Route");
+    EXPECT_EQ(TimesAskedFor(receiver, Cmnd_Speed_Query), 1);  // for the tracks only
+    EXPECT_EQ(TimesAskedFor(receiver, Cmnd_Transfer_Wpt), 0);
+    EXPECT_EQ(TimesAskedFor(receiver, Cmnd_Transfer_Rte), 0);
+    WaitUntilFree(window);
+    EXPECT_EQ(window->FData->SaveBytes(), before);
+    EXPECT_FALSE(window->FModified);
+    ExpectStoresEmpty();
+}
+
+// Cancel wakes the control's wait for a receiver that has gone silent: the progress window
+// goes at once instead of after the read's 5 s time-out.
+TEST_F(GpsCommandTest, CancelWhileTheReceiverIsSilentClosesTheProgressWindowAtOnce) {
+    SimReceiver receiver(sim::ETrex(), kPort);
+    StartWithReceiverFallingSilent(receiver);
+    const std::vector<uint8_t> before = window->FData->SaveBytes();
+
+    AnswerNextModal(Choose({}));
+    window->mnuGPSDownload->trigger();
+    ASSERT_TRUE(WaitFor([&] { return receiver.sim.SwitchedOffAt().has_value(); }, 30000));
+    ASSERT_TRUE(frmTransferStatus->isVisible());
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    QTest::mouseClick(frmTransferStatus->btnCancel, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !frmTransferStatus->isVisible(); }, 30000));
+
+    EXPECT_LT(sinceCancel.elapsed(), 2500);
+    WaitUntilFree(window);
+    EXPECT_TRUE(sink->messages().empty());  // the user knows why it stopped
+    EXPECT_EQ(window->FData->SaveBytes(), before);
+    EXPECT_EQ(TimesAskedFor(receiver, Cmnd_Transfer_Wpt), 0);
+    ExpectStoresEmpty();
 }
 
 TEST_F(GpsCommandTest, ASecondDownloadFromAnotherWindowIsRefusedWhileOneRuns) {

@@ -99,6 +99,17 @@ void GarminSimulator::RefusePackets(uint8_t id) {
     refused_.push_back(id);
 }
 
+void GarminSimulator::SwitchOff() {
+    std::lock_guard lock(mutex_);
+    if (!off_) switchedOffAt_ = Clock::now();
+    off_ = true;
+}
+
+std::optional<Clock::time_point> GarminSimulator::SwitchedOffAt() const {
+    std::lock_guard lock(mutex_);
+    return switchedOffAt_;
+}
+
 void GarminSimulator::SetPacing(bool paced) {
     std::lock_guard lock(mutex_);
     paced_ = paced;
@@ -201,12 +212,13 @@ bool GarminSimulator::ReadFrame(Frame& frame, std::chrono::milliseconds timeout)
             if (status != FrameDecoder::Status::Frame) continue;
             // A frame sent at another rate than the receiver's arrives garbled. ACKs are spared:
             // a pty cannot tell the rate a byte was sent at, and a host that switches right
-            // after acknowledging the rate change has sent that ACK at the old rate.
+            // after acknowledging the rate change has sent that ACK at the old rate. A receiver
+            // switched off listens at no rate: whatever the host sends is recorded.
             uint32_t host = pendingLineSpeed_, own = baud_, next = nextBaud_;
             auto at = [host](uint32_t rate) { return host > rate * 0.96 && host < rate * 1.04; };
             if (next && at(next)) {
                 SetBaudRate(next);
-            } else if (decoder_.frame()[1] != Pid_Ack_Byte && !at(own)) {
+            } else if (decoder_.frame()[1] != Pid_Ack_Byte && !at(own) && !off_) {
                 continue;
             }
             bool paced;
@@ -289,6 +301,7 @@ void GarminSimulator::WriteLine(const std::vector<uint8_t>& bytes) {
 }
 
 void GarminSimulator::SendRaw(const Frame& frame, bool corruptChecksum, bool dropByte) {
+    if (off_) return;
     Frame sealed = frame;
     SealFrame(sealed);
     if (corruptChecksum) sealed[sealed.size() - 3] ^= 0x5A;
@@ -304,7 +317,7 @@ void GarminSimulator::SendAck(uint8_t id, uint8_t ackId) {
 bool GarminSimulator::SendAcked(Frame frame) {
     if (aborted_) return false;
     const uint8_t id = FrameId(frame);
-    for (int attempt = 0; attempt < kSendTries && !stop_; ++attempt) {
+    for (int attempt = 0; attempt < kSendTries && !stop_ && !off_; ++attempt) {
         if (TakeFault(Fault::HangUp)) HangUp();
         if (master_ < 0) return false;
         if (TakeFault(Fault::Oversized)) {
@@ -363,7 +376,7 @@ void GarminSimulator::SendProduct() {
 }
 
 void GarminSimulator::Dispatch(const Frame& frame) {
-    if (IsAck(frame)) return;
+    if (IsAck(frame) || off_) return;
     if (TakeFault(Fault::Silence)) return;
     std::vector<std::shared_ptr<SimFeature>> features;
     bool refused;

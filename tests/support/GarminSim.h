@@ -102,6 +102,11 @@ class GarminSimulator {
     void InjectFault(Fault fault, int count = 1, int after = 0);
     // Every packet of this id from the host is answered with a NAK from now on.
     void RefusePackets(uint8_t id);
+    // From now on the receiver hears and sends nothing, as one switched off with its cable still
+    // in; the host's frames are still recorded. Any thread, features included.
+    void SwitchOff();
+    // When SwitchOff took effect; nullopt while the receiver is on.
+    std::optional<std::chrono::steady_clock::time_point> SwitchedOffAt() const;
     // Bytes go out no faster than the current baud rate would carry them, and a frame from
     // the host is taken only once its wire time has passed (0: as fast as the pty goes).
     void SetPacing(bool paced);
@@ -165,6 +170,8 @@ class GarminSimulator {
     std::vector<uint8_t> refused_;
     std::vector<Frame> hostFrames_;
     bool paced_ = false;
+    std::atomic<bool> off_{false};
+    std::optional<std::chrono::steady_clock::time_point> switchedOffAt_;
     std::atomic<uint32_t> baud_{9600};
     std::atomic<uint32_t> nextBaud_{0};
 

@@ -27,6 +27,21 @@ void SimTracks::SetTracks(std::vector<SimTrack> tracks) {
 void SimTracks::SetRawDownload(uint16_t count, std::vector<Frame> packets) {
     std::lock_guard lock(mutex_);
     raw_.emplace(count, std::move(packets));
+    switchOffAfterRaw_ = false;
+}
+
+void SimTracks::StopAnsweringAfter(uint16_t announced, int sent) {
+    std::vector<Frame> points;
+    for (int i = 0; i < sent; ++i) {
+        SimTrackPoint p;
+        p.latitude = 35.0 + i * 0.001;
+        p.longitude = 139.0;
+        p.newSegment = i == 0;
+        points.push_back(EncodePoint(p));
+    }
+    SetRawDownload(announced, std::move(points));
+    std::lock_guard lock(mutex_);
+    switchOffAfterRaw_ = true;
 }
 
 uint16_t SimTracks::UploadCount() const {
@@ -108,11 +123,13 @@ bool SimTracks::OnCommand(GarminSimulator& sim, uint16_t command) {
     if (command != Cmnd_Transfer_Trk) return false;
     std::vector<Frame> packets;
     uint16_t count = 0;
+    bool switchOff = false;
     {
         std::lock_guard lock(mutex_);
         if (raw_) {
             count = raw_->first;
             packets = raw_->second;
+            switchOff = switchOffAfterRaw_;
         } else {
             for (const SimTrack& track : tracks_) {
                 if (headers_) packets.push_back(EncodeHeader(track));
@@ -125,6 +142,7 @@ bool SimTracks::OnCommand(GarminSimulator& sim, uint16_t command) {
     if (!sim.SendAcked(MakeWordFrame(Pid_Records, count))) return true;
     for (Frame& packet : packets)
         if (!sim.SendAcked(std::move(packet))) return true;  // aborted or hung up
+    if (switchOff) sim.SwitchOff();
     return true;
 }
 

@@ -34,6 +34,9 @@ class SimTracks : public SimFeature {
     void SetTracks(std::vector<SimTrack> tracks);
     // Sent as they are instead of the tracks, after a Pid_Records of `count`.
     void SetRawDownload(uint16_t count, std::vector<Frame> packets);
+    // A receiver that stops answering part way through its log: Pid_Records of `announced`
+    // points, `sent` of them, and then it switches off (GarminSimulator::SwitchOff).
+    void StopAnsweringAfter(uint16_t announced, int sent);
 
     // What the host uploaded: the Pid_Records count, the track packets in order, and the
     // Pid_Xfer_Cmplt word (nullopt while no upload has ended).
@@ -60,6 +63,7 @@ class SimTracks : public SimFeature {
     bool headers_ = true;
     std::vector<SimTrack> tracks_;
     std::optional<std::pair<uint16_t, std::vector<Frame>>> raw_;
+    bool switchOffAfterRaw_ = false;
     uint16_t uploadCount_ = 0;
     std::vector<Frame> uploadPackets_;
     std::optional<uint16_t> uploadEnd_;

@@ -164,7 +164,7 @@ TEST_F(RouteTransfer, FailuresLeaveTheStore) {
     };
     for (const Case& c : cases) {
         data.SetProductID(130);
-        data.abortFlag = 0;
+        data.abortFlag.Reset();
         data.routes.clear();
         StoreRoute("OLD", 2);
         link = ScriptedLink{};
@@ -220,7 +220,7 @@ TEST_F(RouteTransfer, AbortAndRefusalInBothUploads) {
     StoreRoute("SECOND", 2);
     auto abortAt = [&](size_t write) {
         link = ScriptedLink{};
-        data.abortFlag = 0;
+        data.abortFlag.Reset();
         link.onWrite = [&, write](size_t i) {
             if (i == write) data.AbortTransfer();
         };
@@ -234,7 +234,7 @@ TEST_F(RouteTransfer, AbortAndRefusalInBothUploads) {
     EXPECT_EQ(SendSingleRoute(data, link, 0), 0);
     EXPECT_EQ(link.WrittenIds(), (Ids{Pid_Records, Pid_Rte_Hdr, Pid_Rte_Wpt_Data}));
     // A refused link record.
-    data.abortFlag = 0;
+    data.abortFlag.Reset();
     link = ScriptedLink{};
     link.refuseWritesFrom = 3;
     EXPECT_EQ(SendRoutes(data, link), 0);

@@ -6,6 +6,7 @@
 
 #include "CommonLib/ByteOrder.h"
 #include "control/store/ZubData.h"
+#include "platform/LastError.h"
 #include "tests/support/GarminSim.h"
 #include "tests/support/RecordingEvents.h"
 #include "tests/support/SimSpeed.h"
@@ -68,6 +69,12 @@ bool ResetsReach(const sim::SimSpeed& speed, int count) {
         std::this_thread::yield();
     }
     return speed.Resets() >= count;
+}
+
+int HostFramesWithId(const sim::GarminSimulator& receiver, uint8_t id) {
+    int n = 0;
+    for (const Frame& f : receiver.HostFrames()) n += f[1] == id ? 1 : 0;
+    return n;
 }
 
 }  // namespace
@@ -241,4 +248,41 @@ TEST_F(SpeedTest, CancelDuringNegotiationIsNotLost) {
     EXPECT_EQ(packets[packets.size() - 2], abortCommand);
     EXPECT_EQ(packets.back(), reset);
     EXPECT_TRUE(z.tracks.empty());
+}
+
+// A receiver that stopped answering is asked once to go back to 9600, not for the whole call
+// deadline again; the transfer keeps its own error.
+TEST_F(SpeedTest, AReceiverThatFellSilentIsAskedOnceToGoBack) {
+    tracks->StopAnsweringAfter(15, 5);
+    zub.SetLimitSpeed(38400);
+    EXPECT_EQ(zub.DownloadTrack(port), 0);
+    EXPECT_EQ(zub.lastError, static_cast<int32_t>(lasterror::kSemTimeout));
+    EXPECT_EQ(HostFramesWithId(receiver, Pid_Speed_Reset), 1);
+    EXPECT_EQ(events.speeds, (std::vector<int32_t>{38400, 9600}));
+}
+
+// With the receiver's own time-outs: Cancel wakes the wait for the next packet, and neither
+// the abort command nor the rate reset waits for a receiver that answers nothing.
+TEST_F(SpeedTest, CancelWhileTheReceiverIsSilentEndsTheTransferAtOnce) {
+    tracks->StopAnsweringAfter(15, 5);
+    zub.linkTimeouts = LinkTimeouts{};
+    zub.SetLimitSpeed(38400);
+    std::chrono::steady_clock::time_point cancelled;
+    std::thread user([&] {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (!receiver.SwitchedOffAt() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
+        cancelled = std::chrono::steady_clock::now();
+        zub.AbortTransfer();
+    });
+    EXPECT_EQ(zub.DownloadTrack(port), 0);
+    const auto ended = std::chrono::steady_clock::now();
+    user.join();
+    ASSERT_TRUE(receiver.SwitchedOffAt());
+    // The read's 5 s time-out, or the reset's, took 5.5 s.
+    EXPECT_LT(ended - cancelled, 2500ms);
+    const Frame abortCommand = {0x10, 0x0A, 0x02, 0x00, 0x00, 0xF4, 0x10, 0x03};
+    EXPECT_TRUE(receiver.WaitForHostFrame(abortCommand, 0ms));
+    EXPECT_EQ(HostFramesWithId(receiver, Pid_Speed_Reset), 1);
+    EXPECT_EQ(events.speeds, (std::vector<int32_t>{38400, 9600}));
 }

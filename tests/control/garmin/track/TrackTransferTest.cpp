@@ -234,11 +234,11 @@ TEST_F(TrackTransferTest, AbortMidDownloadSendsTheAbortCommand) {
     EXPECT_TRUE(receiver.WaitForHostFrame(abortCommand, 2s));
     EXPECT_EQ(cancelling.receiving, (std::vector<std::pair<int32_t, int32_t>>{{0, 41}, {10, 41}}));
     // The abort flag is cleared by the next transfer.
-    EXPECT_EQ(z.abortFlag.load(), 1);
+    EXPECT_TRUE(z.abortFlag.IsSet());
     tracks->SetTracks({MakeTrack("T", 1, 3, 5.0)});
     cancelling.cancel = nullptr;
     EXPECT_EQ(z.DownloadTrack(port), 1);
-    EXPECT_EQ(z.abortFlag.load(), 0);
+    EXPECT_FALSE(z.abortFlag.IsSet());
 }
 
 TEST_F(TrackTransferTest, UploadSendsHeadersAndPoints) {
@@ -278,6 +278,20 @@ TEST_F(TrackTransferTest, UploadSendsHeadersAndPoints) {
     EXPECT_EQ(events.receiving[0], std::make_pair(1, 54));
     EXPECT_EQ(events.receiving[1], std::make_pair(11, 54));
     EXPECT_EQ(events.receiving[2], std::make_pair(21, 54));
+}
+
+// The second bytes of ト (83 67) and ッ (83 62) have the values of g and b: upper-casing them
+// would make 東京トラック arrive as 東京エラィク.
+TEST_F(TrackTransferTest, UploadKeepsJapaneseNamesWhileItUpperCasesLetters) {
+    const std::string tokyo = "\x93\x8C\x8B\x9E\x83\x67\x83\x89\x83\x62\x83\x4E";
+    ASSERT_TRUE(zub.AddTrack(tokyo.c_str()));
+    ASSERT_TRUE(zub.AddTrack(("walk " + tokyo + " b").c_str()));
+    for (GpsTrack& track : zub.tracks) track.segments.emplace_back().points.resize(1);
+    ASSERT_EQ(zub.UploadTrack(port), 1);
+    std::vector<SimTrack> got = tracks->UploadedTracks();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].name, tokyo);
+    EXPECT_EQ(got[1].name, "WALK " + tokyo + " B");
 }
 
 TEST_F(TrackTransferTest, UploadOfOneTrackOf25PointsReportsAsItGoes) {

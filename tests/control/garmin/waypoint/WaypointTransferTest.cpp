@@ -177,7 +177,7 @@ TEST_F(WaypointTransfer, UploadFailures) {
     EXPECT_EQ(link.WrittenIds(),
               (std::vector<uint8_t>{Pid_Records, Pid_Wpt_Data, Pid_Wpt_Data, Pid_Xfer_Cmplt}));
     // The completion packet refused.
-    data.abortFlag = 0;
+    data.abortFlag.Reset();
     link = ScriptedLink{};
     link.refuseWritesFrom = 6;
     EXPECT_EQ(SendWaypoints(data, link), 0);

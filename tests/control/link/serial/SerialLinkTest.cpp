@@ -44,7 +44,7 @@ class SerialLinkTest : public ::testing::Test {
     }
 
     sim::GarminSimulator receiver;
-    std::atomic<int32_t> abort{0};
+    waitable::ManualResetEvent abort;
 };
 
 }  // namespace
@@ -234,12 +234,35 @@ TEST_F(SerialLinkTest, AbortEndsAWaitAtOnce) {
     PacketSlot slot{};
     std::thread canceller([&] {
         std::this_thread::sleep_for(100ms);
-        abort = 1;
+        abort.Set();
     });
     auto start = Clock::now();
     EXPECT_FALSE(link.ReadPacketAcked(slot));
     canceller.join();
     EXPECT_LT(Clock::now() - start, FastTimeouts().callDeadline);
+}
+
+// The frame is out and the link waits for its ACK: an abort cuts that wait short, and the frame
+// is not sent again.
+TEST_F(SerialLinkTest, AbortCutsTheWaitForAnAck) {
+    receiver.InjectFault(Fault::Silence, 1000);
+    LinkOptions options = Options(30s);
+    options.timeouts.byteTimeout = 10s;
+    SerialDeviceLink link(options);
+    ASSERT_TRUE(link.Open(1, 9600, 0, 8, 0));
+    PacketSlot slot{};
+    std::vector<uint8_t> frame = MakeWordFrame(0x55, 7);
+    Clock::time_point cancelled;
+    std::thread user([&] {
+        receiver.WaitForHostFrames(1, 20s);
+        cancelled = Clock::now();
+        abort.Set();
+    });
+    EXPECT_FALSE(link.WritePacketAcked(frame, slot));
+    const Clock::time_point ended = Clock::now();
+    user.join();
+    EXPECT_LT(ended - cancelled, 2s);  // not the ACK's 10 s window
+    EXPECT_EQ(HostFramesWithId(0x55).size(), 1u);
 }
 
 TEST_F(SerialLinkTest, HangUpEndsAWaitAtOnce) {

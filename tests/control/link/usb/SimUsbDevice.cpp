@@ -146,9 +146,10 @@ class SimUsbDriver final : public garminusb::Driver {
     }
 
     // The next queued transfer; a silent pipe waits out the time-out and fails.
-    static std::optional<size_t> Take(std::deque<Bytes>& pipe, std::span<uint8_t> into,
-                                      std::chrono::milliseconds timeout) {
+    std::optional<size_t> Take(std::deque<Bytes>& pipe, std::span<uint8_t> into,
+                               std::chrono::milliseconds timeout) {
         if (pipe.empty()) {
+            ++dev_.silentWaits;
             std::this_thread::sleep_for(timeout);
             lasterror::Set(lasterror::kSemTimeout);
             return std::nullopt;

@@ -3,6 +3,7 @@
 // The device object outlives the links that use it, so a test can look at it afterwards.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -39,6 +40,8 @@ class SimUsbDevice {
 
     int interruptReads = 0;
     int bulkReads = 0;
+    // Reads that found their pipe empty and waited out their time-out; any thread may look.
+    std::atomic<int> silentWaits{0};
     bool open = false;
 
     // One packet on the interrupt pipe, in 64-byte pieces (and an empty piece after a packet

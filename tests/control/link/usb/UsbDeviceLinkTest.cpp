@@ -352,14 +352,14 @@ TEST(UsbLinkChoice, PortsBelowOneChooseTheUsbLink) {
 
 TEST(UsbLinkAbort, AnAbortEndsAWaitingRead) {
     SimUsbDevice device;
-    std::atomic<int32_t> abortFlag{0};
+    waitable::ManualResetEvent abortFlag;
     LinkOptions options = SimOptions(device);
     options.timeouts.callDeadline = 60s;
     options.abortFlag = &abortFlag;
     UsbDeviceLink link(options);
     ASSERT_TRUE(link.Open(0, 9600, 0, 8, 0));
     device.chatter = UsbPacket(0, 99);
-    abortFlag = 1;
+    abortFlag.Set();
     auto slot = NewSlot();
     auto start = Clock::now();
     EXPECT_EQ(link.ReadPacket(*slot), 0);

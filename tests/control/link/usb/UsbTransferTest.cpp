@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "SimUsbReceiver.h"
 #include "control/garmin/RouteRecord.h"
@@ -195,6 +196,36 @@ TEST_F(UsbTransfer, WaypointUploadSendsNoAcknowledgements) {
     device.onPacket = [](SimUsbDevice& d, const Bytes&) { d.Unplug(); };
     EXPECT_EQ(data.UploadWaypoint(usb), 0);
     EXPECT_EQ(data.lastError, 1167);
+}
+
+// The driver's reads cannot be woken: Cancel must not wait for a read's whole time-out.
+TEST_F(UsbTransfer, CancelWhileTheReceiverIsSilentEndsTheDownloadAtOnce) {
+    data.linkTimeouts.byteTimeout = 10s;
+    data.linkTimeouts.callDeadline = 60s;
+    data.trackPointType = 4301;
+    std::vector<Bytes> answer = {MakeWordFrame(Pid_Records, 20)};
+    for (int i = 0; i < 3; ++i) {
+        TrackPointD301 point;
+        point.newSegment = i == 0;
+        auto frame = point.Encode();
+        answer.emplace_back(frame.begin(), frame.end());
+    }
+    receiver.AnswerCommand(Cmnd_Transfer_Trk, answer);  // then nothing
+    std::chrono::steady_clock::time_point cancelled;
+    std::thread user([&] {
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (device.silentWaits == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(1ms);
+        cancelled = std::chrono::steady_clock::now();
+        data.AbortTransfer();
+    });
+    EXPECT_EQ(data.DownloadTrack(usb), 0);
+    const auto ended = std::chrono::steady_clock::now();
+    user.join();
+    EXPECT_LT(ended - cancelled, 2500ms);  // not the read's 10 s
+    EXPECT_EQ(data.GetTrackCount(), 0);
+    ASSERT_EQ(receiver.hostFrames.size(), 2u);
+    EXPECT_EQ(ScriptedLink::Word(receiver.hostFrames[1]), Cmnd_Abort_Transfer);
 }
 
 TEST_F(UsbTransfer, AnAbortedDownloadTellsTheReceiverAndKeepsTheStore) {

@@ -150,5 +150,5 @@ TEST(ZubDataModel, SpeedLimitAndAbortAreStoredAsGiven) {
     z.SetLimitSpeed(9600);
     EXPECT_EQ(z.limitSpeed, 9600);
     z.AbortTransfer();
-    EXPECT_EQ(z.abortFlag.load(), 1);
+    EXPECT_TRUE(z.abortFlag.IsSet());
 }

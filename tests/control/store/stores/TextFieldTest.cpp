@@ -54,4 +54,27 @@ TEST(TextField, CopyOut) {
     EXPECT_STREQ(buffer, "");
 }
 
+TEST(TextField, UpperCasesOnlySingleByteLetters) {
+    struct Case {
+        std::string text;
+        std::string upper;
+    };
+    const Case cases[] = {
+        {"Active Log az{`", "ACTIVE LOG AZ{`"},
+        // 東京トラック: the second bytes of ト (83 67) and ッ (83 62) are the values of g and b.
+        {"\x93\x8C\x8B\x9E\x83\x67\x83\x89\x83\x62\x83\x4E",
+         "\x93\x8C\x8B\x9E\x83\x67\x83\x89\x83\x62\x83\x4E"},
+        {"a\x83\x67"
+         "b",
+         "A\x83\x67"
+         "B"},
+        {"\xE0\x61z", "\xE0\x61Z"},  // the upper lead-byte range
+        {"\x81 a", "\x81 A"},        // a lead byte before a byte that cannot follow it
+        {"x\x83", "X\x83"},          // a lone lead byte at the end
+        {"\xA6\xB1q", "\xA6\xB1Q"},  // single-byte katakana
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textfield::UpperCaseLetters(c.text), c.upper) << c.text;
+}
+
 }  // namespace
