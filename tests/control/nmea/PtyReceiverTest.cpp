@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int16_t kPort = 7;
+const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
 
 std::string DataFile(const char* name) {
     return std::string(PLORIX_TEST_DATA_DIR) + "/" + name;
@@ -266,9 +267,14 @@ TEST_F(ReceiverOnPty, StopFromTheHandlerAndDestructionWhileRunning) {
         zub.nmeaFirstRmcSeen = true;
         events_.onEvent = [&] { zub.StopNMEAReceiving(); };
         ASSERT_TRUE(zub.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
-        ASSERT_TRUE(Listening(zub, pty));
+        // The first sentence the worker decodes fires the event that stops it. (The receiver
+        // it runs in leaves the data object meanwhile, so the test asks the data object nothing
+        // until the event has come.)
+        ASSERT_TRUE(WaitUntil([&] {
+            pty.Send(kRmc);
+            return !events_.Events().empty();
+        }));
         pty.Play(log, 38400);
-        ASSERT_TRUE(events_.WaitFor(1));
         std::this_thread::sleep_for(100ms);  // a short look for what must not come: more events
         EXPECT_EQ(events_.Events().size(), 1u);
         // A new start from the client's thread releases the stopped receiver.
