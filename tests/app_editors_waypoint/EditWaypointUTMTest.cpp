@@ -52,8 +52,11 @@ TEST_F(EditWaypointUTMTest, ShowsZoneBandEastingAndNorthing) {
     Load({{"KOBE", 35, 135, 40.6, "port", 18, 1, 0.5f}, {"SYD", -33.9, 151.2, 3}});
     const char* first[] = {"1",      "KOBE", "53",           "S", "500000.00", nullptr,
                            "41    ", "port", "Waypoint dot", "1", "0.5"};
-    for (int col = 0; col < 11; ++col)
-        if (first[col]) EXPECT_EQ(grid().Cells(col, 1), first[col]) << col;
+    for (int col = 0; col < 11; ++col) {
+        if (first[col]) {
+            EXPECT_EQ(grid().Cells(col, 1), first[col]) << col;
+        }
+    }
     EXPECT_EQ(grid().Cells(2, 2), "56");
     EXPECT_EQ(grid().Cells(3, 2), "H");
     EXPECT_GT(std::stod(grid().Cells(5, 2)), 6000000.0);

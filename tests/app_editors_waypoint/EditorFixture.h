@@ -26,7 +26,7 @@ struct TestWaypoint {
     double lat = 0;
     double lon = 0;
     double alt = 0;
-    std::string comment;
+    std::string comment{};  // may be left out of a case's braces, as the members after it
     short smbl = 18;
     short dspl = 3;
     float dst = 0;

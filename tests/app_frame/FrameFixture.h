@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -175,6 +176,11 @@ class NmeaPty {
             ASSERT_GT(n, 0);
             rest.remove_prefix(size_t(n));
         }
+    }
+    // Bytes sent and not yet read by the receiver.
+    int Unread() const {
+        int n = 0;
+        return ::ioctl(slave_, FIONREAD, &n) == 0 ? n : 0;
     }
     const std::string& path() const { return path_; }
 

@@ -313,7 +313,6 @@ TEST_F(FrameGpsTest, LivePositionsAreValidFixesInTheSelectedDatum) {
     ASSERT_TRUE(WaitFor([&] {
         pty.Write(Rmc(10.0, 10.0, 'V', second++));
         pty.Write(Rmc(lat, lon, 'A', second++));
-        QTest::qWait(20);
         return !shown.empty();
     }));
     for (const auto& p : shown) {
@@ -334,7 +333,6 @@ TEST_F(FrameGpsTest, LivePositionsAreValidFixesInTheSelectedDatum) {
     ASSERT_TRUE(frame->SetNMEAReceiving(true));
     ASSERT_TRUE(WaitFor([&] {
         pty.Write(Rmc(lat, lon, 'A', second++));
-        QTest::qWait(20);
         return !shown.empty();
     }));
     EXPECT_LT(MetresBetween(lat, lon, shown[0][0], shown[0][1]), 1.0);

@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 
 #include <QProcess>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "FrameFixture.h"
 #include "platform/Registry.h"
@@ -24,6 +28,18 @@ void Start(QProcess& program, const QStringList& extra = {}) {
     program.setProcessEnvironment(env);
     program.start(PLORIX2_PATH, {});
     ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+// True once the process catches SIGTERM: the program's handler is in place, and a termination
+// from then on ends it as a close does (the loop takes the signal once it runs).
+bool CatchesTermination(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const uint64_t caught = std::strtoull(line.c_str() + 7, nullptr, 16);
+        return caught & (uint64_t{1} << (SIGTERM - 1));
+    }
+    return false;
 }
 
 // Collects the program's error output until `enough` says so.
@@ -50,7 +66,7 @@ TEST(Program, TerminationWritesTheSettings) {
     QByteArray err;
     ASSERT_TRUE(
         WaitForErrorOutput(program, err, [](const QByteArray& e) { return e.count("Inv(") >= 5; }));
-    QTest::qWait(300);  // into the message loop
+    ASSERT_TRUE(frametest::WaitFor([&] { return CatchesTermination(program.processId()); }));
     ::kill(program.processId(), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

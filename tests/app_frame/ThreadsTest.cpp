@@ -1,8 +1,10 @@
 // The frame's threads together: a download and a stream of live positions at once while the UI
 // thread keeps running, and a close while positions arrive. Also built under ThreadSanitizer.
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "CommonLib/PlorixFile.h"
 #include "FrameFixture.h"
@@ -16,13 +18,15 @@ namespace {
 constexpr int kGpsPort = 4;
 constexpr int kNmeaPort = 3;
 
-// Writes RMC sentences on its own thread until stopped.
+// Writes RMC sentences on its own thread until stopped. What nobody reads is lost, as on a
+// serial line: once the receiver has stopped, the stream never blocks on a full line.
 class NmeaStream {
   public:
     explicit NmeaStream(NmeaPty& pty)
         : thread_([this, &pty] {
               for (int i = 0; !stop_; ++i) {
-                  pty.Write(Rmc(35.6 + i * 1e-5, 139.7, i % 7 == 3 ? 'V' : 'A', i));
+                  if (pty.Unread() < 2048)
+                      pty.Write(Rmc(35.6 + i * 1e-5, 139.7, i % 7 == 3 ? 'V' : 'A', i));
                   std::this_thread::sleep_for(std::chrono::milliseconds(3));
               }
           }) {}
@@ -56,11 +60,13 @@ TEST_F(FrameTest, DownloadAndLivePositionsRunTogetherWhileTheUiRuns) {
                      });
     int progress = 0;
     QObject::connect(frame.get(), &TfrmMain::transferProgress, frame.get(), [&] { ++progress; });
-    // The UI thread's own work goes on meanwhile.
-    int ticks = 0;
+    // The UI thread's own work goes on meanwhile. Each tick notes how far the receiver has got:
+    // a tick with the receiver's answer begun and not yet complete fell inside the transfer,
+    // however slowly a loaded machine runs either thread.
+    std::vector<uint64_t> sentAtTick;
     QTimer ui;
     QObject::connect(&ui, &QTimer::timeout, [&] {
-        ++ticks;
+        sentAtTick.push_back(receiver.sim.SentBytes());
         frame->RebuildMenuBar();
     });
     ui.start(2);
@@ -69,14 +75,18 @@ TEST_F(FrameTest, DownloadAndLivePositionsRunTogetherWhileTheUiRuns) {
     NmeaStream stream(pty);
     ASSERT_TRUE(frame->StartDownload(kGpsPort, frame->MapWindows()[0], true, true, true));
     ASSERT_TRUE(WaitFor([&] { return done; }, 30000));
-    ASSERT_TRUE(WaitFor([&] { return positions > 3; }));
+    const uint64_t sent = receiver.sim.SentBytes();
+    ASSERT_TRUE(WaitFor([&] { return positions > 3; }, 30000));
     ui.stop();
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.tracks.answer, 1);
     EXPECT_EQ(result.waypoints.answer, 1);
     EXPECT_EQ(frame->MapWindows()[0]->FData->GetTrackDataCount(0), 300);
     EXPECT_GT(progress, 0);
-    EXPECT_GT(ticks, 5);
+    EXPECT_GT(std::count_if(sentAtTick.begin(), sentAtTick.end(),
+                            [sent](uint64_t s) { return s > 0 && s < sent; }),
+              0)
+        << sentAtTick.size() << " ticks, none during the transfer";
     EXPECT_TRUE(frame->NMEAReceiving());
     ASSERT_TRUE(frame->SetNMEAReceiving(false));
 }
@@ -90,11 +100,11 @@ TEST_F(FrameTest, ClosingWhilePositionsArriveStopsTheReceiverFirst) {
     QObject::connect(frame.get(), &TfrmMain::positionShown, frame.get(), [&] { ++positions; });
     ASSERT_TRUE(frame->SetNMEAReceiving(true));
     NmeaStream stream(pty);
-    ASSERT_TRUE(WaitFor([&] { return positions > 2; }));
+    ASSERT_TRUE(WaitFor([&] { return positions > 2; }, 30000));
     frame->close();
     EXPECT_FALSE(frame->NMEAReceiving());
     const int atClose = positions;
-    QTest::qWait(50);
+    QTest::qWait(50);  // a short look for what must not come: a position after the close
     EXPECT_EQ(positions, atClose);  // nothing reaches a window once the frame has closed
     EXPECT_FALSE(frame->SetNMEAReceiving(true) && frame->NMEAReceiving());
     frame.reset();  // windows, settings and control go without a receiver running

@@ -226,7 +226,9 @@ TEST_F(OpenSaveTest, FailedSaveKeepsTheMarkAndTheOldFileAndShowsTheFailure) {
             EXPECT_TRUE(m.text.contains(QString::fromStdString(target))) << c.label;
             EXPECT_EQ(m.text.startsWith("Can't save"), language == std::string("en"));
             EXPECT_EQ(m.caption, language == std::string("en") ? "Error" : "エラー");
-            if (wasFile) EXPECT_EQ(ReadFile(target), old) << c.label;
+            if (wasFile) {
+                EXPECT_EQ(ReadFile(target), old) << c.label;
+            }
             EXPECT_EQ(std::filesystem::is_directory(target), wasFolder) << c.label;
             // The caption names the chosen file even so.
             EXPECT_EQ(w().windowTitle(), QString::fromStdString(target));

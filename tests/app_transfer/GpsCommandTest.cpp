@@ -156,7 +156,7 @@ TEST_F(GpsCommandTest, DownloadFillsTheWindowWithTheReceiversData) {
     watch.start(0);
 
     Download();
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitFor([&] { return pointsWhenFree.has_value(); }));
     watch.stop();
 
     EXPECT_TRUE(busyDuring);

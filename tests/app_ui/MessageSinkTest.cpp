@@ -133,7 +133,7 @@ TEST(DialogRunner, AnAnswerWithoutWindowFailsInsteadOfWaiting) {
     EXPECT_NONFATAL_FAILURE(
         {
             AnswerNextModal([](QWidget*) {}, 50);
-            QTest::qWait(300);
+            EXPECT_TRUE(QTest::qWaitFor([] { return PendingModalAnswers() == 0; }, 10000));
         },
         "no modal window appeared");
     EXPECT_EQ(PendingModalAnswers(), 0);

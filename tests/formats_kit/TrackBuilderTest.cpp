@@ -3,49 +3,13 @@
 // as it was, with no point landing in a track that was there before.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <limits>
-#include <new>
 #include <string>
 
 #include "CommonLib/PlorixFile.h"
+#include "FailingAllocations.h"
 #include "formats/FormatTable.h"
 #include "formats/ImportKit.h"
 #include "tests/support/FormatFiles.h"
-
-namespace {
-
-// Allocations of this many bytes or more fail while a test arms it.
-std::atomic<size_t> failFrom{std::numeric_limits<size_t>::max()};
-
-class FailingAllocations {
-  public:
-    explicit FailingAllocations(size_t bytes) { failFrom = bytes; }
-    ~FailingAllocations() { failFrom = std::numeric_limits<size_t>::max(); }
-    FailingAllocations(const FailingAllocations&) = delete;
-    FailingAllocations& operator=(const FailingAllocations&) = delete;
-};
-
-}  // namespace
-
-// Under AddressSanitizer a block its runtime allocated before this replacement took over may
-// come back here; that is no fault of the code under test.
-extern "C" const char* __asan_default_options() {
-    return "alloc_dealloc_mismatch=0";
-}
-
-void* operator new(size_t n) {
-    if (n >= failFrom.load()) throw std::bad_alloc();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -60,7 +60,7 @@ TEST(NmeaReceiver, WorkerDecodesWhatArrivesAfterTheStart) {
     NmeaReceiver r(&log, first);
     ASSERT_TRUE(r.Open(std::make_unique<FakeSource>(port)));
     EXPECT_FALSE(r.Open(std::make_unique<FakeSource>(port)));
-    port.WaitUntilListening();
+    ASSERT_TRUE(port.WaitUntilListening());
     // One sentence split over chunks, the way a port delivers it.
     port.Push(kRmc1 + kRmc2.substr(0, 20));
     port.Push(kRmc2.substr(20));
@@ -77,7 +77,7 @@ TEST(NmeaReceiver, StopReturnsPromptlyWhenIdle) {
     FakeSource::Shared port;
     NmeaReceiver r(&log, first);
     ASSERT_TRUE(r.Open(std::make_unique<FakeSource>(port)));
-    std::this_thread::sleep_for(120ms);
+    ASSERT_TRUE(port.WaitUntilListening());
     const auto start = std::chrono::steady_clock::now();
     r.Close();
     // Bounded by one poll time-out; the margin only absorbs a loaded machine.
@@ -95,14 +95,17 @@ TEST(NmeaReceiver, DeadPortDoesNotSpin) {
         FakeSource::Shared port;
         port.answer = answer;
         NmeaReceiver r(&log, first);
+        const auto opened = std::chrono::steady_clock::now();
         ASSERT_TRUE(r.Open(std::make_unique<FakeSource>(port)));
-        std::this_thread::sleep_for(600ms);
+        // The drain's read, the first of the loop, and one after a pause: it keeps trying.
+        ASSERT_TRUE(WaitUntil([&] { return port.reads >= 3; }));
         const auto start = std::chrono::steady_clock::now();
         r.Close();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-        // One try per pause (600 / 200 ms), not thousands.
-        EXPECT_LE(port.reads.load(), 10);
-        EXPECT_GE(port.reads.load(), 2);
+        const auto end = std::chrono::steady_clock::now();
+        EXPECT_LT(end - start, 1s);
+        // One try per pause over the time it ran, however slowly it ran; a spinning worker
+        // would have read thousands of times before the condition above was even seen.
+        EXPECT_LE(port.reads.load(), (end - opened) / NmeaReceiver::kRetryPause + 2);
     }
 }
 
@@ -113,7 +116,7 @@ TEST(NmeaReceiver, ReceptionGoesOnAfterAFailedRead) {
     NmeaReceiver r(&log, first);
     port.answer = NmeaByteSource::Status::Failed;
     ASSERT_TRUE(r.Open(std::make_unique<FakeSource>(port)));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(WaitUntil([&] { return port.reads >= 2; }));  // the drain's, then the loop's
     {
         std::lock_guard lock(port.mutex);
         port.answer = NmeaByteSource::Status::Data;
@@ -129,7 +132,7 @@ TEST(NmeaReceiver, StopFromInsideTheHandler) {
     auto r = std::make_unique<NmeaReceiver>(&log, first);
     log.onEvent = [&] { r->Close(); };
     ASSERT_TRUE(r->Open(std::make_unique<FakeSource>(port)));
-    port.WaitUntilListening();
+    ASSERT_TRUE(port.WaitUntilListening());
     port.Push(kRmc1 + kRmc2 + kRmc1);
     ASSERT_TRUE(log.WaitFor(1));
     r.reset();  // joins the worker, which ended after the handler
@@ -143,7 +146,7 @@ TEST(NmeaReceiver, SatelliteTableReadWhileTheWorkerWrites) {
     FakeSource::Shared port;
     NmeaReceiver r(&log, first);
     ASSERT_TRUE(r.Open(std::make_unique<FakeSource>(port)));
-    port.WaitUntilListening();
+    ASSERT_TRUE(port.WaitUntilListening());
     std::atomic<bool> done{false};
     std::thread reader([&] {
         while (!done) {

@@ -15,6 +15,17 @@
 #include "control/base/ZubEvents.h"
 #include "control/nmea/NmeaByteSource.h"
 
+// Polls `done` until it holds or `limit` has passed; true when it holds.
+template <typename Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 class FakeSource : public NmeaByteSource {
   public:
     // Shared with the test so that it outlives the source the receiver destroys.
@@ -28,8 +39,8 @@ class FakeSource : public NmeaByteSource {
         std::atomic<bool> listening{false};  // the receiver waits for bytes: its drain is over
 
         // Bytes pushed after this are decoded, not drained.
-        void WaitUntilListening() {
-            while (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        bool WaitUntilListening() {
+            return WaitUntil([this] { return listening.load(); });
         }
 
         void Push(std::string chunk) {

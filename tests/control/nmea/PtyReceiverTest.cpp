@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int16_t kPort = 7;
+const std::string kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
 
 std::string DataFile(const char* name) {
     return std::string(PLORIX_TEST_DATA_DIR) + "/" + name;
@@ -57,13 +58,16 @@ class Pty {
         for (size_t at = 0; at < bytes.size(); at += kChunk) {
             std::this_thread::sleep_until(start +
                                           std::chrono::microseconds(at * 10'000'000 / baud));
-            std::string_view chunk = bytes.substr(at, kChunk);
-            while (!chunk.empty()) {
-                const ssize_t n = write(master_, chunk.data(), chunk.size());
-                if (n < 0 && errno == EINTR) continue;
-                ASSERT_GT(n, 0) << "pseudo-terminal write failed";
-                chunk.remove_prefix(static_cast<size_t>(n));
-            }
+            Send(bytes.substr(at, kChunk));
+        }
+    }
+    // Writes at once.
+    void Send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = write(master_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            ASSERT_GT(n, 0) << "pseudo-terminal write failed";
+            bytes.remove_prefix(static_cast<size_t>(n));
         }
     }
     void CloseMaster() {
@@ -74,6 +78,16 @@ class Pty {
   private:
     int master_ = -1;
 };
+
+// Sends a sky view of one satellite until the control has decoded one: from then on its worker
+// listens, and what is played next is decoded instead of drained. Sky views arrive as sentences
+// that fire no event, and the log's own next sky view replaces this one.
+bool Listening(ZubData& zub, Pty& pty) {
+    return WaitUntil([&] {
+        pty.Send("$GPGSV,1,1,01,31,45,090,40*46\r\n");
+        return zub.GetNumSatellite() > 0;
+    });
+}
 
 class ReceiverOnPty : public ::testing::Test {
   protected:
@@ -86,10 +100,10 @@ class ReceiverOnPty : public ::testing::Test {
     std::vector<NmeaEvent> PlayLog(ZubData& zub, Pty& pty, const std::string& log, int baud,
                                    size_t expected) {
         EXPECT_TRUE(zub.StartNMEAReceiving(kPort, baud, 0, 8, 0));
-        std::this_thread::sleep_for(200ms);  // what arrives before the worker listens is drained
+        EXPECT_TRUE(Listening(zub, pty));  // what arrives before the worker listens is drained
         pty.Play(log, baud);
-        events_.WaitFor(expected, 5s);
-        std::this_thread::sleep_for(100ms);  // nothing more may come
+        events_.WaitFor(expected);
+        std::this_thread::sleep_for(100ms);  // a short look for what must not come: more events
         return events_.Events();
     }
 
@@ -180,11 +194,11 @@ TEST_F(ReceiverOnPty, HungUpPortDoesNotSpin) {
     Pty pty;
     ZubData zub(&events_);
     ASSERT_TRUE(zub.StartNMEAReceiving(kPort, 4800, 0, 8, 0));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(Listening(zub, pty));
     pty.CloseMaster();  // as an unplugged adapter: every read fails at once from now on
     timespec before{}, after{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1s);  // a look for what must not happen: a worker spinning
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
     const double cpu = static_cast<double>(after.tv_sec - before.tv_sec) +
                        static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-9;
@@ -227,13 +241,14 @@ TEST_F(ReceiverOnPty, BusyPortAndTwoControls) {
     ZubData other(&otherEvents);
     ASSERT_TRUE(one.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
     ASSERT_TRUE(other.StartNMEAReceiving(8, 38400, 0, 8, 0));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(Listening(one, first));
+    ASSERT_TRUE(Listening(other, second));
     std::thread player([&] { second.Play(ReadData("gpsbabel-track.nmea"), 38400); });
     first.Play(ReadData("garmin-like.nmea"), 38400);
     player.join();
     ASSERT_TRUE(events_.WaitFor(3));
     ASSERT_TRUE(otherEvents.WaitFor(9));
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(100ms);  // a short look for what must not come: more events
     one.StopNMEAReceiving();
     other.StopNMEAReceiving();
     ExpectSameFixes(events_.Events(), RunGpsdecode(DataFile("garmin-like.nmea")));
@@ -252,15 +267,20 @@ TEST_F(ReceiverOnPty, StopFromTheHandlerAndDestructionWhileRunning) {
         zub.nmeaFirstRmcSeen = true;
         events_.onEvent = [&] { zub.StopNMEAReceiving(); };
         ASSERT_TRUE(zub.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
-        std::this_thread::sleep_for(200ms);
+        // The first sentence the worker decodes fires the event that stops it. (The receiver
+        // it runs in leaves the data object meanwhile, so the test asks the data object nothing
+        // until the event has come.)
+        ASSERT_TRUE(WaitUntil([&] {
+            pty.Send(kRmc);
+            return !events_.Events().empty();
+        }));
         pty.Play(log, 38400);
-        ASSERT_TRUE(events_.WaitFor(1));
-        std::this_thread::sleep_for(100ms);
+        std::this_thread::sleep_for(100ms);  // a short look for what must not come: more events
         EXPECT_EQ(events_.Events().size(), 1u);
         // A new start from the client's thread releases the stopped receiver.
         events_.onEvent = nullptr;
         EXPECT_TRUE(zub.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(Listening(zub, pty));
         pty.Play(log, 38400);
         ASSERT_TRUE(events_.WaitFor(3));
         // Destroyed with the worker running: it is joined before the data object goes.

@@ -233,6 +233,7 @@ TEST_F(SerialLinkTest, AbortEndsAWaitAtOnce) {
     ASSERT_TRUE(link.Open(1, 9600, 0, 8, 0));
     PacketSlot slot{};
     std::thread canceller([&] {
+        // Most likely while the link waits; an abort that comes first must end it at once too.
         std::this_thread::sleep_for(100ms);
         abort.Set();
     });
