@@ -372,20 +372,18 @@ void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layo
     AdviseLargeArea(h.pTrackData.data(), count * sizeof(TrackData));
     // The leg index grows with the points; should it fail to, the section ends here.
     h.legIndex.Clear();
-    // Apart from the track while its points are written, which then cannot overwrite it.
-    PositionSummary positions;
     const bool indexed = PLORIX_ALLOCATES(
         "pTrackHeader[t].legIndex",
         section.ForEachRecord(count, layout.pointSize, [&](std::span<const uint8_t> record) {
             const int i = static_cast<int>(h.pTrackData.size());
             h.legIndex.Appended(i, FieldAt<int16_t>(record.data(), 20));
-            TrackData& p = h.pTrackData.emplace_back();  // reserved already
-            ReadPoint(record.data(), layout, p);
-            positions.Appended(p);
+            ReadPoint(record.data(), layout, h.pTrackData.emplace_back());  // reserved already
             return true;
         }));
     h.dataCount = static_cast<int32_t>(h.pTrackData.size());
-    h.positions = positions;
+    // The bounds are taken when first asked: one walk over the points then costs less than
+    // widening them inside this loop (the loop's calls keep them out of registers).
+    h.positions.Outdated();
     if (!indexed) h.legIndex.Clear();
 }
 
