@@ -61,50 +61,52 @@ const WaypointData* PlorixFile::RouteWaypoint(int r, int i) const {
 
 namespace {
 
-struct Box {
-    double west = 99999, north = -99999, east = -99999, south = 99999;
-    double maxAlt = -99999, minAlt = 99999;
-
-    bool LacksExtent() const { return south >= north || west >= east; }
-    bool LacksHeight() const { return minAlt >= maxAlt; }
-    // Written as comparisons so that a NaN coordinate widens nothing.
-    void WidenPosition(double lat, double lon) {
-        if (lat > north) north = lat;
-        if (lat < south) south = lat;
-        if (lon > east) east = lon;
-        if (lon < west) west = lon;
-    }
-    void WidenHeight(double alt) {
-        if (alt > maxAlt) maxAlt = alt;
-        if (alt < minAlt) minAlt = alt;
-    }
-    // Route waypoints, then waypoints, only fill in what the tracks left without extent;
-    // `visit` hands every record of the kind to its argument.
-    template <typename Visit>
-    void FillFrom(Visit visit) {
-        if (LacksExtent()) visit([this](const WaypointData& w) { WidenPosition(w.lat, w.lon); });
-        if (LacksHeight()) visit([this](const WaypointData& w) { WidenHeight(w.alt); });
-    }
-};
+// Each condition is tested once, before its bounds take the others'.
+void FillFrom(PositionBox& box, const PositionBox& more) {
+    if (box.LacksExtent()) box.WidenPositionBy(more);
+    if (box.LacksHeight()) box.WidenHeightBy(more);
+}
 
 }  // namespace
+
+const PositionSummary& PlorixFile::TrackPositions(const TrackHeader& h) {
+    if (!h.positions.Current())
+        h.positions.Retake([&h](auto take) {
+            for (const TrackData& p : h.pTrackData) take(p);
+        });
+    return h.positions;
+}
+
+const PositionSummary& PlorixFile::WaypointPositions() const {
+    if (!waypointPositions_.Current())
+        waypointPositions_.Retake([this](auto take) {
+            for (const WaypointData& w : pWaypointData) take(w);
+        });
+    return waypointPositions_;
+}
+
+const PositionSummary& PlorixFile::RoutePositions() const {
+    if (!routePositions_.Current())
+        routePositions_.Retake([this](auto take) {
+            for (const RouteHeader& r : pRouteHeader)
+                for (const WaypointData& w : r.pWaypointData) take(w);
+        });
+    return routePositions_;
+}
 
 void PlorixFile::GetDataRange(double* west, double* north, double* east, double* south,
                               double* maxAlt, double* minAlt) const {
     if (!PLORIX_CHECK(west && north && east && south && maxAlt && minAlt)) return;
-    Box box;
-    for (const TrackHeader& h : pTrackHeader)
-        for (const TrackData& p : h.pTrackData) {
-            box.WidenPosition(p.lat, p.lon);
-            box.WidenHeight(p.alt);
-        }
-    box.FillFrom([this](auto widen) {
-        for (const RouteHeader& r : pRouteHeader)
-            for (const WaypointData& w : r.pWaypointData) widen(w);
-    });
-    box.FillFrom([this](auto widen) {
-        for (const WaypointData& w : pWaypointData) widen(w);
-    });
+    PositionBox box;
+    for (const TrackHeader& h : pTrackHeader) {
+        const PositionBox& track = TrackPositions(h).Box();
+        box.WidenPositionBy(track);
+        box.WidenHeightBy(track);
+    }
+    // Route waypoints, then waypoints, only fill in what the tracks left without extent; a kind
+    // is not even looked at when nothing is left to fill.
+    if (box.LacksExtent() || box.LacksHeight()) FillFrom(box, RoutePositions().Box());
+    if (box.LacksExtent() || box.LacksHeight()) FillFrom(box, WaypointPositions().Box());
 
     if (box.LacksExtent()) {
         box.west = -180;

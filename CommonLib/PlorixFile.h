@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "CommonLib/PositionSummary.h"
 #include "CommonLib/SystemTime.h"
 #include "CommonLib/TrackLegs.h"
 
@@ -52,6 +53,8 @@ struct TrackHeader {
     int32_t segmentCount = 0;  // legs are numbered from 1
     std::vector<TrackData> pTrackData;
     TrackLegIndex legIndex;  // kept by PlorixFile with every change of the points
+    // Kept by PlorixFile: current after appends, taken anew when asked after other changes.
+    mutable PositionSummary positions;
 };
 
 // One route: its waypoints in travel order.
@@ -83,6 +86,8 @@ class PlorixFile {
     static int32_t DefaultTimeZone();
 
     // Bounding box of all data with margins; the whole world when the data has no extent.
+    // Answered from bounds kept with the records: after a change, only the track (or the kind of
+    // waypoints) it touched is walked again, once. Like every call, never on two threads at once.
     void GetDataRange(double* west, double* north, double* east, double* south, double* maxAlt,
                       double* minAlt) const;
 
@@ -133,6 +138,11 @@ class PlorixFile {
     // Every leg 1 to segmentCount of track t that holds points, ascending, with its points; one
     // pass over the track whatever its leg count (see TrackLegs). Empty for a bad t.
     TrackLegs GetTrackLegs(int t) const;
+    // The points of track t as stored (empty for a bad t); valid while the track is unchanged.
+    std::span<const TrackData> GetTrackPoints(int t) const;
+    // Whether every point of track t has a finite latitude and longitude (so a painter need not
+    // ask point by point); known from the last change on, false for a bad t.
+    bool TrackPositionsFinite(int t) const;
     int JoinTrackSegment(int t, int s);
     int DeleteTrackSegment(int t, int s);
     int SetTrackPosition(int t, int i, short segment, double lat, double lon, double alt);
@@ -225,6 +235,10 @@ class PlorixFile {
     // Leg s of track t from the track's index; false for a bad t or s or a leg without points.
     bool FindLeg(int t, int s, TrackLeg* leg) const;
     static void RebuildLegIndex(TrackHeader& h);
+    // The kept summaries, taken anew first when out of date.
+    static const PositionSummary& TrackPositions(const TrackHeader& h);
+    const PositionSummary& WaypointPositions() const;
+    const PositionSummary& RoutePositions() const;
     RouteHeader* Route(int r);
     const RouteHeader* Route(int r) const;
     const WaypointData* RouteWaypoint(int r, int i) const;
@@ -242,6 +256,9 @@ class PlorixFile {
     std::vector<TrackHeader> pTrackHeader;
     std::vector<WaypointData> pWaypointData;
     std::vector<RouteHeader> pRouteHeader;
+    // Of all waypoints, and of all route waypoints route after route.
+    mutable PositionSummary waypointPositions_;
+    mutable PositionSummary routePositions_;
 
     static std::atomic<int32_t> defaultTimeZone_;
 };

@@ -1,8 +1,7 @@
-#include "CommonLib/TrackLegs.h"
-
 #include <algorithm>
 
 #include "CommonLib/PlorixFile.h"
+#include "CommonLib/TrackLegs.h"
 
 // ---- TrackLegIndex ----
 
@@ -87,7 +86,8 @@ bool TrackLegIndex::Find(int number, TrackLeg* leg) const {
 
 // ---- TrackLegs ----
 
-TrackLegs::TrackLegs(std::span<const TrackData> points, const TrackLegIndex& index, int legCount) {
+TrackLegs::TrackLegs(std::span<const TrackData> points, const TrackLegIndex& index, int legCount)
+    : points_(points) {
     const int highest = std::min(index.Highest(), legCount);
     TrackLeg leg;
     for (int number = 1; number <= highest; ++number)
@@ -117,4 +117,11 @@ TrackLegs::PointRange TrackLegs::Points(const TrackLeg& leg) const {
         leg.list >= 0 && leg.count >= 0 &&
         static_cast<size_t>(leg.list) + static_cast<size_t>(leg.count) <= order_.size();
     return PointRange(listed ? order_.data() + leg.list : nullptr, leg);
+}
+
+std::span<const TrackData> TrackLegs::Stored(const TrackLeg& leg) const {
+    if (leg.first < 0 || leg.last < leg.first || static_cast<size_t>(leg.last) >= points_.size())
+        return {};
+    return points_.subspan(static_cast<size_t>(leg.first),
+                           static_cast<size_t>(leg.last - leg.first) + 1);
 }

@@ -1,8 +1,9 @@
 // The native data file ("PLORIX", versions 2 to 8 read, version 8 written).
 //
-// The reader works on the whole file in memory and never trusts a count: a section appends at
-// most as many records as its remaining bytes can hold, keeps only records whose bytes are all
-// there, and keeps what it added before any damage.
+// The reader goes once through the file, a bounded piece at a time, decoding each record into
+// its place, and never trusts a count: a section appends at most as many records as its
+// remaining bytes can hold, keeps only records whose bytes are all there, and keeps what it
+// added before any damage.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -75,10 +76,13 @@ Layout LayoutOf(int32_t version) {
 
 }  // namespace
 
-// Where the file's bytes come from: bytes already in memory, or an open file read piece by
-// piece, so that a large file is never held twice in memory.
+// Where the file's bytes come from: bytes already in memory, or an open file read through one
+// window of a fixed size, so that loading never holds the file's bytes beside the records made
+// of them, and a run of small records (headers, counts) costs one read.
 class NativeSource {
   public:
+    static constexpr size_t kWindow = 64 * 1024;
+
     explicit NativeSource(std::span<const uint8_t> bytes) : bytes_(bytes), size_(bytes.size()) {}
     NativeSource(int fd, size_t size) : fd_(fd), size_(size) {}
     size_t size() const { return size_; }
@@ -88,22 +92,34 @@ class NativeSource {
         if (at >= size_ || n == 0) return {};
         n = std::min(n, size_ - at);
         if (fd_ < 0) return bytes_.subspan(at, n);
-        buffer_.resize(n);
-        size_t got = 0;
-        while (got < n) {
-            ssize_t r = ::pread(fd_, buffer_.data() + got, n - got, static_cast<off_t>(at + got));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;  // a read error, or the file shrank meanwhile
-            got += static_cast<size_t>(r);
-        }
-        return {buffer_.data(), got};
+        if (at < start_ || at - start_ + n > held_) Fill(at, std::max(n, kWindow));
+        const size_t from = at - start_;
+        return {window_.data() + from, std::min(n, held_ - from)};
     }
 
   private:
+    // Up to `n` bytes from `at` into the window; fewer when the file ends or shrank meanwhile,
+    // or a read fails.
+    void Fill(size_t at, size_t n) {
+        n = std::min(n, size_ - at);
+        if (window_.size() < n) window_.resize(n);
+        start_ = at;
+        held_ = 0;
+        while (held_ < n) {
+            const ssize_t r =
+                ::pread(fd_, window_.data() + held_, n - held_, static_cast<off_t>(at + held_));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            held_ += static_cast<size_t>(r);
+        }
+    }
+
     std::span<const uint8_t> bytes_;
     int fd_ = -1;
     size_t size_ = 0;
-    std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> window_;
+    size_t start_ = 0;  // file offset of window_[0]
+    size_t held_ = 0;   // bytes of the window read from the file
 };
 
 // The bytes of one section: from its offset up to the next section's offset (sections never
@@ -140,12 +156,12 @@ class NativeSection {
         return std::min(count, remaining() / size);
     }
     // Hands up to `count` whole records to `take` (the bytes of each), reading them in pieces of
-    // about 64 kB; stops early when `take` answers false or the bytes end. The number of
+    // one read window; stops early when `take` answers false or the bytes end. The number of
     // records handed over.
     template <typename Take>
     size_t ForEachRecord(size_t count, size_t size, Take&& take) {
         count = Available(count, size);
-        const size_t perPiece = std::max<size_t>(1, 65536 / size);
+        const size_t perPiece = std::max<size_t>(1, NativeSource::kWindow / size);
         size_t done = 0;
         while (done < count) {
             const size_t want = std::min(count - done, perPiece);
@@ -365,6 +381,9 @@ void ReadPoints(NativeSection& section, TrackHeader& h, size_t count, const Layo
             return true;
         }));
     h.dataCount = static_cast<int32_t>(h.pTrackData.size());
+    // The bounds are taken when first asked: one walk over the points then costs less than
+    // widening them inside this loop (the loop's calls keep them out of registers).
+    h.positions.Outdated();
     if (!indexed) h.legIndex.Clear();
 }
 

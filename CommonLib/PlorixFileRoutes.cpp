@@ -16,6 +16,7 @@ void SyncRouteWaypointCount(RouteHeader& h) {
 void PlorixFile::DeleteRouteAll() {
     std::vector<RouteHeader>().swap(pRouteHeader);
     SyncRouteCount();
+    routePositions_.Clear();
 }
 
 int PlorixFile::SetRouteCount(int n) {
@@ -24,6 +25,7 @@ int PlorixFile::SetRouteCount(int n) {
     if (!PLORIX_ALLOCATES("pRouteHeader", fresh.resize(static_cast<size_t>(n)))) return 0;
     pRouteHeader.swap(fresh);
     SyncRouteCount();
+    routePositions_.Clear();
     return 1;
 }
 
@@ -38,6 +40,7 @@ int PlorixFile::DeleteRoute(int r) {
     if (!Route(r)) return 0;
     pRouteHeader.erase(pRouteHeader.begin() + r);
     SyncRouteCount();
+    routePositions_.Outdated();
     return 1;
 }
 
@@ -52,6 +55,7 @@ int PlorixFile::CopyRoutes(const PlorixFile* src) {
     if (!PLORIX_ALLOCATES("pRouteHeader", copy = src->pRouteHeader)) return 0;
     pRouteHeader.swap(copy);
     SyncRouteCount();
+    routePositions_ = src->routePositions_;
     return 1;
 }
 
@@ -80,6 +84,7 @@ int PlorixFile::SetRouteWaypointCount(int r, int n) {
         return 0;
     h->pWaypointData.swap(fresh);
     SyncRouteWaypointCount(*h);
+    routePositions_.Outdated();
     return 1;
 }
 
@@ -88,6 +93,7 @@ int PlorixFile::TruncateRouteWaypointCount(int r, int n) {
     if (!h || n < 0 || static_cast<size_t>(n) >= h->pWaypointData.size()) return 0;
     h->pWaypointData.resize(static_cast<size_t>(n));
     SyncRouteWaypointCount(*h);
+    routePositions_.Outdated();
     return 1;
 }
 
@@ -96,6 +102,7 @@ int PlorixFile::SetRouteWaypoint(int r, int i, const char* ID, const char* comme
     if (!RouteWaypoint(r, i)) return 0;
     WaypointData& w = Route(r)->pWaypointData[static_cast<size_t>(i)];
     plorix_text::FillWaypoint(w, ID, comment, lat, lon, alt, dst, smbl, dspl);
+    routePositions_.Outdated();
     return 1;
 }
 
@@ -111,6 +118,7 @@ int PlorixFile::InsertRouteWaypoint(int r, int pos, const char* ID, const char* 
     plorix_text::FillWaypoint(w, ID, comment, lat, lon, alt, dst, smbl, dspl);
     if (!PLORIX_ALLOCATES("pTmpWpt", points.insert(points.begin() + at, w))) return 0;
     SyncRouteWaypointCount(*h);
+    routePositions_.Outdated();
     return 1;
 }
 
@@ -119,6 +127,7 @@ int PlorixFile::DeleteRouteWaypoint(int r, int i) {
     RouteHeader* h = Route(r);
     h->pWaypointData.erase(h->pWaypointData.begin() + i);
     SyncRouteWaypointCount(*h);
+    routePositions_.Outdated();
     return 1;
 }
 

@@ -88,6 +88,8 @@ int PlorixFile::SetTrackDataCount(int t, int n) {
     h->pTrackData.swap(fresh);
     SyncDataCount(*h);
     h->legIndex.Clear();  // every point has leg 0 until the caller sets it
+    h->positions.Clear();
+    h->positions.Appended(TrackData{});  // n equal points: one stands for all
     h->segmentCount = 1;
     return 1;
 }
@@ -104,12 +106,17 @@ int PlorixFile::AddTrackData(int t, const TrackData& point) {
         SyncDataCount(*h);
         return 0;
     }
+    h->positions.Appended(point);
     return 1;
 }
 
 int PlorixFile::TruncateTrackDataCount(int t, int n) {
     TrackHeader* h = Track(t);
     if (!h || n < 0 || static_cast<size_t>(n) > h->pTrackData.size()) return 0;
+    if (n == 0)
+        h->positions.Clear();
+    else if (static_cast<size_t>(n) < h->pTrackData.size())
+        h->positions.Outdated();
     h->pTrackData.resize(static_cast<size_t>(n));
     SyncDataCount(*h);
     RebuildLegIndex(*h);
@@ -163,6 +170,16 @@ TrackLegs PlorixFile::GetTrackLegs(int t) const {
     return legs;
 }
 
+std::span<const TrackData> PlorixFile::GetTrackPoints(int t) const {
+    const TrackHeader* h = Track(t);
+    return h ? std::span<const TrackData>(h->pTrackData) : std::span<const TrackData>();
+}
+
+bool PlorixFile::TrackPositionsFinite(int t) const {
+    const TrackHeader* h = Track(t);
+    return h && TrackPositions(*h).Finite();
+}
+
 int PlorixFile::JoinTrackSegment(int t, int s) {
     TrackHeader* h = Track(t);
     if (!h || s < 1 || s > h->segmentCount) return 0;
@@ -191,6 +208,7 @@ int PlorixFile::DeleteTrackSegment(int t, int s) {
     }
     points.resize(kept);
     SyncDataCount(*h);
+    h->positions.Outdated();
     --h->segmentCount;
     RebuildLegIndex(*h);
     return 1;
@@ -210,6 +228,7 @@ int PlorixFile::SetTrackPosition(int t, int i, short segment, double lat, double
     p->lat = lat;
     p->lon = lon;
     p->alt = static_cast<float>(alt);
+    Track(t)->positions.Outdated();
     return 1;
 }
 

@@ -8,6 +8,7 @@
 void PlorixFile::DeleteWaypointAll() {
     std::vector<WaypointData>().swap(pWaypointData);
     SyncWaypointCount();
+    waypointPositions_.Clear();
 }
 
 int PlorixFile::SetWaypointCount(int n) {
@@ -16,6 +17,8 @@ int PlorixFile::SetWaypointCount(int n) {
     if (!PLORIX_ALLOCATES("pWaypointData", fresh.resize(static_cast<size_t>(n)))) return 0;
     pWaypointData.swap(fresh);
     SyncWaypointCount();
+    waypointPositions_.Clear();
+    if (n > 0) waypointPositions_.Appended(WaypointData{});  // n equal records: one stands for all
     return 1;
 }
 
@@ -26,6 +29,7 @@ int PlorixFile::AddWaypoint(int n) {
     if (!PLORIX_ALLOCATES("pTmpWP", pWaypointData.resize(former + static_cast<size_t>(n))))
         return -1;
     SyncWaypointCount();
+    waypointPositions_.Appended(WaypointData{});
     return static_cast<int>(former);
 }
 
@@ -36,6 +40,7 @@ int PlorixFile::CopyWaypoints(const PlorixFile* src) {
     if (!PLORIX_ALLOCATES("pWaypointData", copy = src->pWaypointData)) return 0;
     pWaypointData.swap(copy);
     SyncWaypointCount();
+    waypointPositions_ = src->waypointPositions_;
     return 1;
 }
 
@@ -43,6 +48,10 @@ int PlorixFile::TruncateWaypointCount(int n) {
     if (n < 0 || static_cast<size_t>(n) >= pWaypointData.size()) return 0;
     pWaypointData.resize(static_cast<size_t>(n));
     SyncWaypointCount();
+    if (n == 0)
+        waypointPositions_.Clear();
+    else
+        waypointPositions_.Outdated();
     return 1;
 }
 
@@ -52,6 +61,7 @@ int PlorixFile::SetWaypoint(int i, const char* ID, const char* comment, double l
     WaypointData& w = pWaypointData[static_cast<size_t>(i)];
     plorix_text::FillWaypoint(w, ID, comment, lat, lon, alt, dst, smbl, dspl);
     w.rad = rad;
+    waypointPositions_.Outdated();
     return 1;
 }
 

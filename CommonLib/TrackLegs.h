@@ -79,6 +79,11 @@ class TrackLegIndex {
 //     const TrackLegs legs = data.GetTrackLegs(t);
 //     for (const TrackLeg& leg : legs)
 //         for (int i : legs.Points(leg)) ...   // point i of the track
+//
+// A painter takes each leg's points straight from their storage instead:
+//
+//     for (const TrackLeg& leg : legs)
+//         for (const TrackData& p : legs.Stored(leg)) ...
 class TrackLegs {
   public:
     TrackLegs() = default;
@@ -133,8 +138,13 @@ class TrackLegs {
     const TrackLeg& operator[](size_t k) const { return legs_[k]; }
     // The points of a leg handed out by this object.
     PointRange Points(const TrackLeg& leg) const;
+    // The stored points from a leg's first to its last, contiguous: exactly the leg's own when
+    // it lies together (TrackLeg::Together), with other legs' points between them otherwise.
+    // Empty when the leg's indexes lie outside the track.
+    std::span<const TrackData> Stored(const TrackLeg& leg) const;
 
   private:
+    std::span<const TrackData> points_;
     std::vector<TrackLeg> legs_;
     // Only when some leg lies scattered: the point indexes leg after leg (TrackLeg::list says
     // where each leg's run starts).

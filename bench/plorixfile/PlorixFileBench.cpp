@@ -1,40 +1,31 @@
 // Growth and native-file speed of the data object, against plain reads and writes of the same
-// bytes. Goals: save at least a fifth of the plain speed, load at most 3 times one plain read;
-// appending 1,000,000 points at most 12 times the time of 100,000.
+// bytes, on 1,000,000 points in legs of 1,000. Goals: save at least a fifth of the plain speed;
+// load at most 1.5 times one read of the file into fresh memory (LoadFileAgainstOneRead, both in
+// turn); appending 1,000,000 points at most 12 times the time of 100,000; the data range of a
+// loaded file without a walk over its points.
+//
+// Peak memory of the load: native-load-peak (LoadPeak.cpp) beside this program.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CommonLib/PlorixFile.h"
+#include "bench/plorixfile/BigTrack.h"
 #include "platform/FileOutput.h"
 
 namespace {
 
-constexpr int kPoints = 1000000;
-
-TrackData PointAt(int i) {
-    TrackData p;
-    p.lat = 35 + i * 1e-6;
-    p.lon = 139 + i * 1e-6;
-    p.time = i;
-    p.segment = 1;
-    p.alt = static_cast<float>(i % 1000);
-    return p;
-}
+using bigtrack::PointAt;
 
 const PlorixFile& BigObject() {
-    static const PlorixFile f = [] {
-        PlorixFile g;
-        g.AddTrack(1);
-        for (int i = 0; i < kPoints; ++i) g.AddTrackData(0, PointAt(i));
-        g.SetTrackSegmentCount(0, 1);
-        g.CalcTrackDistance(0, 0);
-        return g;
-    }();
+    static const PlorixFile f = bigtrack::Make();
     return f;
 }
 
@@ -141,5 +132,71 @@ void PlainRead(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a load: the file's bytes into memory with one read, into a buffer already in
+// memory (`into` given) or into fresh memory as a program that holds the file would get it.
+bool ReadOnce(const std::string& path, std::vector<uint8_t>* into) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    const size_t size = ok ? static_cast<size_t>(st.st_size) : 0;
+    std::unique_ptr<uint8_t[]> fresh;
+    uint8_t* bytes =
+        into ? into->data() : (fresh = std::make_unique_for_overwrite<uint8_t[]>(size)).get();
+    ok = ok && (!into || into->size() >= size) &&
+         ::read(fd, bytes, size) == static_cast<ssize_t>(size);
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes);
+    return ok;
+}
+
+// LoadFile and its floor in turn on every iteration, so that both meet the same load of a shared
+// machine; reports milliseconds of each and their ratio. Argument 0: the floor reads into a
+// buffer already in memory; 1: into fresh memory.
+void LoadFileAgainstOneRead(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string path = TempPath("turn.px2");
+    BigObject().SaveFile(path.c_str());
+    std::vector<uint8_t> buffer(BigObject().SaveBytes().size());
+    std::vector<uint8_t>* into = state.range(0) == 0 ? &buffer : nullptr;
+    std::chrono::duration<double> loadTime{}, readTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            PlorixFile f;
+            if (!f.LoadFile(path.c_str())) state.SkipWithError("LoadFile failed");
+            benchmark::DoNotOptimize(f.GetTrackDataCount(0));
+        }
+        const auto t1 = Clock::now();
+        if (!ReadOnce(path, into)) state.SkipWithError("read failed");
+        const auto t2 = Clock::now();
+        loadTime += t1 - t0;
+        readTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = loadTime.count() * 1e3 / n;
+    state.counters["read_ms"] = readTime.count() * 1e3 / n;
+    state.counters["ratio"] = loadTime / readTime;
+    state.SetLabel(into ? "read into memory held" : "read into fresh memory");
+    std::remove(path.c_str());
+}
+BENCHMARK(LoadFileAgainstOneRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The data range as a redraw asks it: kept with the points, and after an edit of one point (one
+// walk over that track).
+void DataRange(benchmark::State& state) {
+    PlorixFile f = BigObject();
+    const bool edited = state.range(0) != 0;
+    double w, n, e, s, hi, lo;
+    for (auto _ : state) {
+        if (edited) f.SetTrackPosition(0, 500, 1, 35.0005, 139.0005, 500);
+        f.GetDataRange(&w, &n, &e, &s, &hi, &lo);
+        benchmark::DoNotOptimize(w);
+    }
+    state.SetLabel(edited ? "after an edit" : "kept");
+}
+BENCHMARK(DataRange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -1,14 +1,37 @@
-// Arbitrary bytes as a native data file: loading never reads outside them, every operation
-// then works on what was loaded, and what was loaded saves and loads back unchanged.
+// Arbitrary bytes as a native data file: loading never reads outside them, a file of them loads
+// as the bytes in memory do, every operation then works on what was loaded, and what was loaded
+// saves and loads back unchanged.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CommonLib/PlorixFile.h"
 
+namespace {
+
+// The bytes as a file, read through its path as LoadFile reads any file.
+void ExpectTheFileLoadsAlike(const uint8_t* data, size_t size, const PlorixFile& fromMemory) {
+    const int fd = memfd_create("loadfile", MFD_CLOEXEC);
+    if (fd < 0) return;
+    if (::write(fd, data, size) == static_cast<ssize_t>(size)) {
+        PlorixFile fromFile;
+        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        if (!fromFile.LoadFile(path.c_str()) || fromFile.SaveBytes() != fromMemory.SaveBytes())
+            __builtin_trap();
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlorixFile f;
     if (!f.LoadBytes({data, size})) return 0;
+    ExpectTheFileLoadsAlike(data, size, f);
 
     double w, n, e, s, hi, lo;
     f.GetDataRange(&w, &n, &e, &s, &hi, &lo);

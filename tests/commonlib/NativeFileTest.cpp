@@ -498,6 +498,29 @@ TEST_F(NativeFile, LargeSectionsReadInPiecesAsFromMemory) {
     }
 }
 
+// Thousands of small tracks: headers and points lie across every boundary of the pieces a file
+// is read in, and a file cut anywhere near one loads the same prefix as the bytes in memory.
+TEST_F(NativeFile, SmallRecordsAcrossReadPieces) {
+    std::vector<Trk> tracks;
+    for (int k = 0; k < 3000; ++k)
+        tracks.push_back({"T" + std::to_string(k), 1,
+                          std::vector<Pt>(static_cast<size_t>(k % 4), kFourPoints[k % 4])});
+    const Bytes file = FileOf(8, 0, TrackSection(8, tracks), WaypointSection(8, {kWaypoint}),
+                              RouteSection(8, {{"R", {kWaypoint, kWaypoint}}}));
+    ASSERT_GT(file.size(), 4u * 65536);
+    const PlorixFile whole = LoadBoth(file);
+    ASSERT_EQ(whole.trackCount, 3000);
+    EXPECT_EQ(whole.GetTrackDataCount(2999), 3);
+    EXPECT_STREQ(whole.GetTrackName(2999, nullptr, 0), "T2999");
+    EXPECT_EQ(whole.GetRouteWaypointCount(0), 2);
+    for (size_t edge : {size_t{65536}, size_t{2 * 65536}, size_t{3 * 65536}})
+        for (size_t n = edge - 50; n <= edge + 50; n += 7) {
+            SCOPED_TRACE(n);
+            const PlorixFile cut = LoadBoth(Bytes(file.begin(), file.begin() + n));
+            EXPECT_LT(cut.trackCount, 3000);
+        }
+}
+
 // ---- Damaged files ----
 
 TEST_F(NativeFile, EveryTruncationLoadsAPrefix) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct Model {
 };
 
 // Every look-up of the track agrees with the model: ranges, counts, moving parts, and the legs
-// handed out in one pass with their points.
+// handed out in one pass with their points, as indexes and as runs of the stored points.
 void ExpectAgrees(const PlorixFile& f, const Model& m, const std::string& when) {
     SCOPED_TRACE(when);
     ASSERT_EQ(f.GetTrackDataCount(0), static_cast<int>(m.legs.size()));
@@ -49,6 +50,9 @@ void ExpectAgrees(const PlorixFile& f, const Model& m, const std::string& when) 
         }
         if (!points.empty()) numbers.push_back(s);
     }
+    const std::span<const TrackData> stored = f.GetTrackPoints(0);
+    ASSERT_EQ(stored.size(), m.legs.size());
+    for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i].segment, m.legs[i]) << i;
     const TrackLegs legs = f.GetTrackLegs(0);
     ASSERT_EQ(legs.size(), numbers.size());
     for (size_t k = 0; k < legs.size(); ++k) {
@@ -61,6 +65,12 @@ void ExpectAgrees(const PlorixFile& f, const Model& m, const std::string& when) 
         EXPECT_EQ(leg.count, static_cast<int>(expected.size()));
         EXPECT_EQ(leg.first, expected.front());
         EXPECT_EQ(leg.last, expected.back());
+        // The run from the leg's first to its last point, in place.
+        const std::span<const TrackData> run = legs.Stored(leg);
+        EXPECT_EQ(run.data(), stored.data() + leg.first) << "leg " << leg.number;
+        EXPECT_EQ(run.size(), static_cast<size_t>(expected.back() - expected.front() + 1));
+        if (leg.Together())
+            for (const TrackData& p : run) EXPECT_EQ(p.segment, leg.number);
     }
 }
 
@@ -138,6 +148,17 @@ TEST(TrackLegs, ABadTrackHasNoLegs) {
     EXPECT_TRUE(f.GetTrackLegs(-1).empty());
     f.AddTrack(1);
     EXPECT_TRUE(f.GetTrackLegs(0).empty());
+    EXPECT_TRUE(f.GetTrackPoints(0).empty());
+    EXPECT_TRUE(f.GetTrackPoints(1).empty());
+    // A leg the track does not hold has no run of points.
+    f.AddTrackData(0, PointOnLeg(1, 0));
+    f.SetTrackSegmentCount(0, 1);
+    const TrackLegs legs = f.GetTrackLegs(0);
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs.Stored(legs[0]).size(), 1u);
+    EXPECT_TRUE(legs.Stored({1, 0, 1, 2}).empty());
+    EXPECT_TRUE(legs.Stored({1, -1, 0, 2}).empty());
+    EXPECT_TRUE(TrackLegs().Stored(legs[0]).empty());
 }
 
 // A track whose legs lie interleaved (points of legs 2 and 1 alternating) exports each point
