@@ -42,7 +42,6 @@ int WinMain(int argc, char** argv) {
         ShowMessage(message);
         return 1;
     }
-    CreateAutoCreatedForms(*frame);
     if (!terminated) {
         frame->show();
         application.exec();

@@ -12,7 +12,6 @@
 #include "app/altitude/Alt.h"
 #include "app/altitude/AltViewText.h"
 #include "app/altitude/CalcGridStep.h"
-#include "app/settings/VXTOption.h"
 #include "app/ui/ColorRef.h"
 
 namespace {
@@ -30,11 +29,6 @@ int64_t PointTime(const PlorixFile& data, int t, int i) {
 
 bool HasTime(int64_t time) {
     return time > PlorixFile::kGarminEpoch;
-}
-
-QColor LegColour(int index) {
-    const auto& pens = pOption ? pOption->PenColor : VXTOption::kDefaultPenColor;
-    return ColorFromRef(static_cast<uint32_t>(pens[static_cast<size_t>(index % 8)]));
 }
 
 // The chosen tracks: all of them for item 0, else the one the item names (none when it names
@@ -68,8 +62,9 @@ class WaitCursor {
 
 }  // namespace
 
-AltChart::AltChart(QImage& picture, Alt& scaler, QFont font)
-    : picture_(picture), scaler_(scaler), font_(std::move(font)) {}
+AltChart::AltChart(QImage& picture, Alt& scaler, const std::array<int32_t, 8>& penColors,
+                   QFont font)
+    : picture_(picture), scaler_(scaler), penColors_(penColors), font_(std::move(font)) {}
 
 void AltChart::ClearChart() {
     picture_.fill(Qt::black);
@@ -158,7 +153,8 @@ void AltChart::DrawGrid(QPainter& painter, const AltChartRange& range) {
 void AltChart::DrawLeg(QPainter& painter, const PlorixFile& data, int track, int leg,
                        int colourBase, bool byPositionInLeg, bool timeAxis) {
     WaitCursor wait;
-    painter.setPen(QPen(LegColour(colourBase + leg - 1), 0, Qt::SolidLine));
+    const int32_t pen = penColors_[static_cast<size_t>((colourBase + leg - 1) % 8)];
+    painter.setPen(QPen(ColorFromRef(static_cast<uint32_t>(pen)), 0, Qt::SolidLine));
     int first = -1, last = -1;
     data.GetTrackSegmentRange(track, leg, &first, &last);
     if (first < 0 || last < first) return;

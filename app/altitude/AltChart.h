@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QImage>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 class Alt;
@@ -24,8 +26,10 @@ struct AltChartRange {
 class AltChart {
   public:
     // Neither is owned; the picture is the view's bitmap (32-bit), the scaler carries the y range
-    // that the user chose and takes the x range of every drawing.
-    AltChart(QImage& picture, Alt& scaler, QFont font = QFont());
+    // that the user chose and takes the x range of every drawing. Legs are drawn in the pen
+    // colours (0x00BBGGRR) of the settings.
+    AltChart(QImage& picture, Alt& scaler, const std::array<int32_t, 8>& penColors,
+             QFont font = QFont());
 
     // Black all over.
     void ClearChart();
@@ -45,5 +49,6 @@ class AltChart {
 
     QImage& picture_;
     Alt& scaler_;
+    const std::array<int32_t, 8>& penColors_;
     QFont font_;
 };

@@ -10,8 +10,6 @@
 #include "app/resources/Pictures.h"
 #include "app/ui/AutoSize.h"
 
-TAboutBox* AboutBox = nullptr;
-
 namespace {
 
 constexpr QSize kClient(273, 151);
@@ -69,9 +67,7 @@ TAboutBox::TAboutBox(TZelnik* zelnik, QWidget* parent)
     stZelnikVer->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
-TAboutBox::~TAboutBox() {
-    if (AboutBox == this) AboutBox = nullptr;
-}
+TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::FormShow() {
     InitPictureResources();

@@ -45,6 +45,3 @@ class TAboutBox : public QDialog {
 
 // A control version as the about box shows it: eight upper-case hexadecimal digits.
 QString ZelnikVersionText(int32_t version);
-
-// The program's about box, created by the main frame. Cleared when that box is destroyed.
-extern TAboutBox* AboutBox;

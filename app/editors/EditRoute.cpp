@@ -14,11 +14,10 @@
 #include <string>
 
 #include "CommonLib/PlorixFile.h"
+#include "app/dialogs/SelWaypoint.h"
 #include "app/editors/EditorCells.h"
 #include "app/editors/EditorToolBar.h"
 #include "app/editors/SelSmbl.h"
-#include "app/editors/SelWaypoint.h"
-#include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
 #include "app/ui/SjisText.h"
 #include "app/ui/StringGrid.h"
@@ -45,18 +44,14 @@ constexpr const char* kHeaders[] = {"Sum[km]", "ID",     "Latitude",       "Long
 // have no character survives the editor unchanged.
 constexpr int kNameRole = Qt::UserRole + 1;
 
-short DefaultSymbol() {
-    return static_cast<short>(pOption ? pOption->defaultWaypointSymbol : 18);
-}
-short DefaultDisplay() {
-    return static_cast<short>(pOption ? pOption->defaultWaypointDspl : 3);
-}
-
 }  // namespace
 
-TfrmEditRoute::TfrmEditRoute(QWidget* owner)
-    : QDialog(owner),
-      PickSymbol([](QWidget* parent, int current) { return RunSymbolPicker(parent, current); }) {
+TfrmEditRoute::TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget* owner)
+    : EditorDialog(owner, kResultDiscard),
+      PickSymbol([zelnik](QWidget* parent, int current) {
+          return RunSymbolPicker(parent, current, zelnik);
+      }),
+      settings_(settings) {
     setObjectName("frmEditRoute");
     setWindowTitle("Edit Route");
 
@@ -87,6 +82,7 @@ TfrmEditRoute::TfrmEditRoute(QWidget* owner)
     tbCopyClipboard = AddToolButton(ToolBar1, "tbCopyClipboard", QStyle::SP_FileDialogContentsView);
 
     StatusBar1 = new QStatusBar(this);
+    statusBar_ = StatusBar1;
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
 
@@ -142,8 +138,8 @@ void TfrmEditRoute::FormCreate() {
     EmptyFirstRow();
 }
 
-void TfrmEditRoute::LoadRoutes(TMDIChild* window, PlorixFile* data) {
-    FWindow = window;
+void TfrmEditRoute::LoadRoutes(PositionDisplay window, PlorixFile* data) {
+    FWindow = std::move(window);
     FData = data;
     FWorkData = data ? std::make_unique<PlorixFile>(*data) : std::make_unique<PlorixFile>();
     cbSelRoute->clear();
@@ -180,7 +176,7 @@ std::string TfrmEditRoute::RouteItemName(int index) const {
 
 void TfrmEditRoute::FormClose() {
     FWorkData.reset();
-    if (FWindow) FWindow->HidePosition();
+    FWindow.HidePosition();
 }
 
 void TfrmEditRoute::cbSelRouteChange(int index) {
@@ -203,6 +199,14 @@ void TfrmEditRoute::cbSelRouteKeyPress(QChar key) {
     const QString typed = cbSelRoute->currentText();
     if (typed != cbSelRoute->itemText(FCurrentRoute))
         SetRouteItem(FCurrentRoute, QStringToSjis(typed));
+}
+
+short TfrmEditRoute::DefaultSymbol() const {
+    return static_cast<short>(settings_.defaultWaypointSymbol);
+}
+
+short TfrmEditRoute::DefaultDisplay() const {
+    return static_cast<short>(settings_.defaultWaypointDspl);
 }
 
 void TfrmEditRoute::InsertNewWaypoint(int pos) {
@@ -276,9 +280,8 @@ void TfrmEditRoute::sgEditRouteClick(bool ctrl) {
     const int row = sgEditRoute->Row();
     if (!ctrl) {
         double lat = 0, lon = 0, alt = 0;
-        if (FWindow &&
-            FWorkData->GetRouteWaypointPosition(FCurrentRoute, row - 1, &lat, &lon, &alt))
-            FWindow->ShowPosition(lat, lon, alt, 0);
+        if (FWorkData->GetRouteWaypointPosition(FCurrentRoute, row - 1, &lat, &lon, &alt))
+            FWindow.ShowPosition(lat, lon, alt, 0);
         return;
     }
     if (sgEditRoute->Col() != colID) return;
@@ -299,19 +302,6 @@ void TfrmEditRoute::sgEditRouteClick(bool ctrl) {
                                         smbl, dspl);
     }
     ShowRoute(FCurrentRoute);
-}
-
-void TfrmEditRoute::done(int result) {
-    FormClose();
-    QDialog::done(result);
-}
-
-void TfrmEditRoute::reject() {
-    done(kResultDiscard);
-}
-
-bool TfrmEditRoute::event(QEvent* event) {
-    return ShowStatusTip(event, StatusBar1) || QDialog::event(event);
 }
 
 bool TfrmEditRoute::eventFilter(QObject* watched, QEvent* event) {

@@ -5,12 +5,14 @@
 // Typed cells reach the copy when another route is chosen and on Update (StoreRoute); the tool
 // buttons change the copy and show the route again from it.
 //
-// Use: TfrmEditRoute editor(owner); editor.LoadRoutes(window, data); editor.exec().
+// Use: editor.LoadRoutes(window, data); editor.exec().
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <memory>
+
+#include "app/editors/EditorDialog.h"
+#include "app/editors/PositionDisplay.h"
 
 class QComboBox;
 class QStatusBar;
@@ -18,9 +20,10 @@ class QToolBar;
 class QToolButton;
 class PlorixFile;
 class StringGrid;
-class TMDIChild;
+class TZelnik;
+class VXTOption;
 
-class TfrmEditRoute : public QDialog {
+class TfrmEditRoute : public EditorDialog {
     Q_OBJECT
 
   public:
@@ -41,7 +44,9 @@ class TfrmEditRoute : public QDialog {
         kColumnCount
     };
 
-    explicit TfrmEditRoute(QWidget* owner = nullptr);
+    // `settings` give the coordinate style and a new waypoint's symbol and display option;
+    // `zelnik` names the symbols of the picker (null: the picker lists none).
+    TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget* owner = nullptr);
     ~TfrmEditRoute() override;
 
     QToolBar* ToolBar1;
@@ -62,8 +67,8 @@ class TfrmEditRoute : public QDialog {
     std::function<int(QWidget* parent, int currentSymbol)> PickSymbol;
 
     // A fresh working copy of `data` (the window's own object, which only Update changes);
-    // shows its first route. window may be null (no position mark is shown then).
-    void LoadRoutes(TMDIChild* window, PlorixFile* data);
+    // shows its first route. A row clicked shows its position on `window`.
+    void LoadRoutes(PositionDisplay window, PlorixFile* data);
 
     // The route whose rows the grid shows, -1 for none; the working copy (null while closed).
     int CurrentRoute() const { return FCurrentRoute; }
@@ -77,7 +82,7 @@ class TfrmEditRoute : public QDialog {
 
     void FormCreate();
     void FormShow() {}
-    void FormClose();
+    void FormClose() override;
     void cbSelRouteChange(int index);
     // Enter (key '\r') renames the current route's item in the list.
     void cbSelRouteKeyPress(QChar key);
@@ -96,11 +101,7 @@ class TfrmEditRoute : public QDialog {
     void sgEditRoutePaste();
     void sgEditRouteSelectCell(int col, int row, bool& canSelect);
 
-    void done(int result) override;
-    void reject() override;
-
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -109,10 +110,14 @@ class TfrmEditRoute : public QDialog {
     void SetRouteItem(int index, const std::string& name);
     std::string RouteItemName(int index) const;
     void InsertNewWaypoint(int pos);
+    // What a new route waypoint takes from the settings.
+    short DefaultSymbol() const;
+    short DefaultDisplay() const;
 
     std::unique_ptr<PlorixFile> FWorkData;
     PlorixFile* FData = nullptr;
-    TMDIChild* FWindow = nullptr;
+    const VXTOption& settings_;
+    PositionDisplay FWindow;
     int FCurrentRoute = -1;
 
     bool filling_ = false;      // the grid is being filled, not moved by the user

@@ -8,6 +8,7 @@
 #include "app/editors/EditRoute.h"
 #include "app/editors/EditorCells.h"
 #include "app/editors/GridClipboard.h"
+#include "app/settings/VXTOption.h"
 #include "app/ui/ClipboardText.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
@@ -49,8 +50,10 @@ void TfrmEditRoute::ShowRoute(int r) {
         FWorkData->GetRouteWaypointComment(r, i, comment, sizeof comment);
         sgEditRoute->SetCells(colSum, row, "");
         sgEditRoute->SetCells(colID, row, id);
-        sgEditRoute->SetCells(colLatitude, row, CoordinateText(lat));
-        sgEditRoute->SetCells(colLongitude, row, CoordinateText(lon));
+        sgEditRoute->SetCells(colLatitude, row,
+                              CoordinateText(lat, settings_.TextCoordinateFormat));
+        sgEditRoute->SetCells(colLongitude, row,
+                              CoordinateText(lon, settings_.TextCoordinateFormat));
         sgEditRoute->SetCells(colAltitude, row, FloatToStr(alt));
         sgEditRoute->SetCells(colComment, row, comment);
         sgEditRoute->SetCells(colSymbol, row,

@@ -19,7 +19,7 @@
 #include "app/editors/EditorCells.h"
 #include "app/editors/EditorToolBar.h"
 #include "app/editors/GridClipboard.h"
-#include "app/mapwindow/MDIChild.h"
+#include "app/settings/VXTOption.h"
 #include "app/ui/ClipboardText.h"
 #include "app/ui/StringGrid.h"
 #include "app/ui/UiText.h"
@@ -77,7 +77,8 @@ StringGrid* MakePage(QTabWidget* pages, QWidget*& page, const char* pageName,
 
 }  // namespace
 
-TfrmEditTrack::TfrmEditTrack(QWidget* owner) : QDialog(owner) {
+TfrmEditTrack::TfrmEditTrack(const VXTOption& settings, QWidget* owner)
+    : EditorDialog(owner, kResultDiscard), settings_(settings) {
     setObjectName("frmEditTrack");
     setWindowTitle("Edit Track");
 
@@ -120,6 +121,7 @@ TfrmEditTrack::TfrmEditTrack(QWidget* owner) : QDialog(owner) {
     sgTrack->installEventFilter(this);
 
     StatusBar1 = new QStatusBar(this);
+    statusBar_ = StatusBar1;
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
 
@@ -185,8 +187,8 @@ void TfrmEditTrack::FormCreate() {
     sgTrackDetail->SetColWidth(7, 150);
 }
 
-void TfrmEditTrack::LoadTracks(TMDIChild* window, PlorixFile* data) {
-    FWindow = window;
+void TfrmEditTrack::LoadTracks(PositionDisplay window, PlorixFile* data) {
+    FWindow = std::move(window);
     for (StringGrid* grid : {sgTrack, sgTrackSegment, sgTrackDetail}) {
         grid->SetRowCount(2);
         for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, 1, "");
@@ -219,7 +221,7 @@ void TfrmEditTrack::RefreshSegmentUpDown() {
 
 void TfrmEditTrack::FormClose() {
     FWorkData.reset();
-    if (FWindow) FWindow->HidePosition();
+    FWindow.HidePosition();
 }
 
 void TfrmEditTrack::cbSelTrackChange(int index) {
@@ -295,11 +297,11 @@ void TfrmEditTrack::tbDeleteTrackSegmentClick() {
 }
 
 void TfrmEditTrack::sgTrackDetailClick() {
-    if (!FWorkData || FCurrentTrack < 0 || !FWindow) return;
+    if (!FWorkData || FCurrentTrack < 0) return;
     const int i = WholeNumberFromText(sgTrackDetail->Cells(0, sgTrackDetail->Row())) - 1;
     double lat = 0, lon = 0, alt = 0;
     if (i < 0 || !FWorkData->GetTrackPosition(FCurrentTrack, i, &lat, &lon, &alt)) return;
-    FWindow->ShowPosition(lat, lon, alt, FWorkData->GetTrackDirection(FCurrentTrack, i));
+    FWindow.ShowPosition(lat, lon, alt, FWorkData->GetTrackDirection(FCurrentTrack, i));
 }
 
 void TfrmEditTrack::tbCopyClipblardClick() {
@@ -329,19 +331,6 @@ void TfrmEditTrack::sgTrackExit() {
         cbSelTrack->addItem(sgTrack->CellText(1, t + 1));
     }
     cbSelTrack->setCurrentIndex(FCurrentTrack);
-}
-
-void TfrmEditTrack::done(int result) {
-    FormClose();
-    QDialog::done(result);
-}
-
-void TfrmEditTrack::reject() {
-    done(kResultDiscard);
-}
-
-bool TfrmEditTrack::event(QEvent* event) {
-    return ShowStatusTip(event, StatusBar1) || QDialog::event(event);
 }
 
 bool TfrmEditTrack::eventFilter(QObject* watched, QEvent* event) {

@@ -3,11 +3,13 @@
 // and the points of the chosen leg. It edits a private copy of the window's data; Update copies
 // the tracks back (modal result 1), Discard and the close box drop every change (2).
 //
-// Use: TfrmEditTrack editor(owner); editor.LoadTracks(window, data); editor.exec().
+// Use: editor.LoadTracks(window, data); editor.exec().
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include "app/editors/EditorDialog.h"
+#include "app/editors/PositionDisplay.h"
 
 class QComboBox;
 class QLineEdit;
@@ -18,9 +20,9 @@ class QToolBar;
 class QToolButton;
 class PlorixFile;
 class StringGrid;
-class TMDIChild;
+class VXTOption;
 
-class TfrmEditTrack : public QDialog {
+class TfrmEditTrack : public EditorDialog {
     Q_OBJECT
 
   public:
@@ -29,7 +31,8 @@ class TfrmEditTrack : public QDialog {
     // Below this speed (km/h) a leg's points are not counted as moving.
     static constexpr double kMovingSpeed = 10.0;
 
-    explicit TfrmEditTrack(QWidget* owner = nullptr);
+    // `settings` give the coordinate style of the points page.
+    explicit TfrmEditTrack(const VXTOption& settings, QWidget* owner = nullptr);
     ~TfrmEditTrack() override;
 
     QToolBar* ToolBar1;
@@ -51,9 +54,9 @@ class TfrmEditTrack : public QDialog {
     StringGrid* sgTrackSegment;
     StringGrid* sgTrackDetail;
 
-    // A fresh working copy of `data` (the window's own object, which only Update changes).
-    // window may be null (no position mark is shown then).
-    void LoadTracks(TMDIChild* window, PlorixFile* data);
+    // A fresh working copy of `data` (the window's own object, which only Update changes); a
+    // point clicked shows its position on `window`.
+    void LoadTracks(PositionDisplay window, PlorixFile* data);
 
     // The track whose legs and points the pages show, -1 for none; the working copy (null
     // while closed).
@@ -66,7 +69,7 @@ class TfrmEditTrack : public QDialog {
 
     void FormCreate();
     void FormShow() {}
-    void FormClose();
+    void FormClose() override;
     void cbSelTrackChange(int index);
     void edtSegmentNoChange();
     void tbMergeClick();
@@ -81,11 +84,7 @@ class TfrmEditTrack : public QDialog {
     // The typed names become the tracks' names (at most 22 bytes kept).
     void sgTrackExit();
 
-    void done(int result) override;
-    void reject() override;
-
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -98,6 +97,7 @@ class TfrmEditTrack : public QDialog {
 
     std::unique_ptr<PlorixFile> FWorkData;
     PlorixFile* FData = nullptr;
-    TMDIChild* FWindow = nullptr;
+    const VXTOption& settings_;
+    PositionDisplay FWindow;
     int FCurrentTrack = -1;
 };

@@ -8,6 +8,7 @@
 #include "CommonLib/PlorixFile.h"
 #include "app/editors/EditTrack.h"
 #include "app/editors/EditorCells.h"
+#include "app/settings/VXTOption.h"
 #include "app/ui/StringGrid.h"
 
 namespace {
@@ -99,8 +100,8 @@ void TfrmEditTrack::ShowLegDetail(int t, int legIndex) {
         double lat = 0, lon = 0, alt = 0;
         FWorkData->GetTrackPosition(t, i, &lat, &lon, &alt);
         sgTrackDetail->SetCells(0, row, std::to_string(i + 1));
-        sgTrackDetail->SetCells(1, row, CoordinateText(lat));
-        sgTrackDetail->SetCells(2, row, CoordinateText(lon));
+        sgTrackDetail->SetCells(1, row, CoordinateText(lat, settings_.TextCoordinateFormat));
+        sgTrackDetail->SetCells(2, row, CoordinateText(lon, settings_.TextCoordinateFormat));
         sgTrackDetail->SetCells(3, row, Format("%7.1f", alt));
         // The leg's first point has no step within the leg: the point before it belongs to
         // another leg.

@@ -8,13 +8,9 @@
 #include "app/editors/EditWaypointImages.h"
 #include "app/editors/EditorToolBar.h"
 #include "app/editors/SelSmbl.h"
-#include "app/frame/MainFrame.h"
-#include "app/mapwindow/MDIChild.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
 #include "app/ui/UiText.h"
-
-TfrmEditWaypoint* frmEditWaypoint = nullptr;
 
 namespace {
 
@@ -39,11 +35,12 @@ constexpr WaypointColumns kLatLonColumns{};
 
 }  // namespace
 
-TfrmEditWaypoint::TfrmEditWaypoint(QWidget* parent, TZelnik* zelnik)
-    : TfrmEditWaypoint(kLatLonColumns, parent, zelnik) {}
+TfrmEditWaypoint::TfrmEditWaypoint(const VXTOption& settings, TZelnik* zelnik, QWidget* parent)
+    : TfrmEditWaypoint(kLatLonColumns, settings, zelnik, parent) {}
 
-TfrmEditWaypoint::TfrmEditWaypoint(const WaypointColumns& columns, QWidget* parent, TZelnik* zelnik)
-    : QDialog(parent), columns_(columns), zelnik_(zelnik) {
+TfrmEditWaypoint::TfrmEditWaypoint(const WaypointColumns& columns, const VXTOption& settings,
+                                   TZelnik* zelnik, QWidget* parent)
+    : EditorDialog(parent, kResultCancel), columns_(columns), settings_(settings), zelnik_(zelnik) {
     setObjectName(columns_.objectName);
     setWindowTitle(columns_.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -108,9 +105,7 @@ TfrmEditWaypoint::TfrmEditWaypoint(const WaypointColumns& columns, QWidget* pare
     FormCreate();
 }
 
-TfrmEditWaypoint::~TfrmEditWaypoint() {
-    if (frmEditWaypoint == this) frmEditWaypoint = nullptr;
-}
+TfrmEditWaypoint::~TfrmEditWaypoint() = default;
 
 void TfrmEditWaypoint::FormCreate() {
     for (const Hint& hint : kHints) SetHint(this->*hint.button, TextOf(hint.text));
@@ -149,11 +144,6 @@ void TfrmEditWaypoint::FormCreate() {
     grid.SetColWidth(columns_.Distance(), 56);
 }
 
-TZelnik* TfrmEditWaypoint::Zelnik() const {
-    if (zelnik_) return zelnik_;
-    return frmMain ? &frmMain->Zelnik1 : nullptr;
-}
-
 void TfrmEditWaypoint::tbDiscardClick() {
     done(kResultCancel);
 }
@@ -179,7 +169,7 @@ void TfrmEditWaypoint::sgEditWaypointKeyPress(QChar& key) {
 
 void TfrmEditWaypoint::sgEditWaypointSelectCell(int col, int row, bool& canSelect) {
     if (!cbEnableEdit->isChecked() || col != columns_.Symbol()) return;
-    if (const auto name = PickSymbolName(this, Zelnik()); name && !name->empty())
+    if (const auto name = PickSymbolName(this, zelnik_); name && !name->empty())
         sgEditWaypoint->SetCells(col, row, *name);
     // The degrees editor keeps the cell from being entered, so the picked name is not typed over.
     if (!columns_.utm) canSelect = false;
@@ -187,24 +177,15 @@ void TfrmEditWaypoint::sgEditWaypointSelectCell(int col, int row, bool& canSelec
 
 void TfrmEditWaypoint::sgEditWaypointClick() {
     const int row = sgEditWaypoint->Row();
-    if (row < 1 || !window_) return;
+    if (row < 1) return;
     const std::string altitudeText = sgEditWaypoint->Cells(columns_.altitude, row);
     if (altitudeText.empty()) return;
     double lat = 0;
     double lon = 0;
     if (!ReadPosition(row, lat, lon)) return;
-    window_->ShowPosition(lat, lon, NumberFromText(altitudeText), 0);
+    window_.ShowPosition(lat, lon, NumberFromText(altitudeText), 0);
 }
 
 void TfrmEditWaypoint::FormClose() {
-    if (window_) window_->HidePosition();
-}
-
-void TfrmEditWaypoint::done(int result) {
-    FormClose();
-    QDialog::done(result);
-}
-
-void TfrmEditWaypoint::reject() {
-    done(kResultCancel);
+    window_.HidePosition();
 }

@@ -11,19 +11,20 @@
 // names), EditWaypointImages (the tool-button pictures).
 #pragma once
 
-#include <QDialog>
 #include <QIcon>
 #include <QList>
-#include <QPointer>
 #include <string>
+
+#include "app/editors/EditorDialog.h"
+#include "app/editors/PositionDisplay.h"
 
 class PlorixFile;
 class QCheckBox;
 class QToolBar;
 class QToolButton;
 class StringGrid;
-class TMDIChild;
 class TZelnik;
+class VXTOption;
 
 // What tells the two editors apart.
 struct WaypointColumns {
@@ -41,14 +42,15 @@ struct WaypointColumns {
     int Distance() const { return altitude + 4; }
 };
 
-class TfrmEditWaypoint : public QDialog {
+class TfrmEditWaypoint : public EditorDialog {
     Q_OBJECT
   public:
     static constexpr int kResultOK = 1;
     static constexpr int kResultCancel = 2;
 
-    // `zelnik` is the control that names the symbols; null means the main frame's Zelnik1.
-    explicit TfrmEditWaypoint(QWidget* parent = nullptr, TZelnik* zelnik = nullptr);
+    // `settings` give the coordinate style and a new row's symbol and display option; `zelnik`
+    // names the symbols (null: symbols are shown as numbers).
+    TfrmEditWaypoint(const VXTOption& settings, TZelnik* zelnik, QWidget* parent = nullptr);
     ~TfrmEditWaypoint() override;
 
     QToolBar* tbCommand;
@@ -64,8 +66,9 @@ class TfrmEditWaypoint : public QDialog {
     // The tool-button pictures in image-index order (0 unused).
     QList<QIcon> ImageList1;
 
-    // Shows the waypoints of `data` and remembers `window` for the row click and the close.
-    void LoadWaypoints(TMDIChild* window, const PlorixFile* data);
+    // Shows the waypoints of `data`; a row click shows its position on `window`, the close
+    // hides it again.
+    void LoadWaypoints(PositionDisplay window, const PlorixFile* data);
     // Replaces the waypoints of `data` by the rows that have an ID. A UTM row without a position
     // (which Apply refuses) stores latitude and longitude 0.
     void StoreWaypoints(PlorixFile* data) const;
@@ -81,20 +84,16 @@ class TfrmEditWaypoint : public QDialog {
     void sgEditWaypointClick();
     void sgEditWaypointKeyPress(QChar& key);
     void sgEditWaypointSelectCell(int col, int row, bool& canSelect);
-    void FormClose();
+    void FormClose() override;
 
     const WaypointColumns& Columns() const { return columns_; }
-    // Closing runs FormClose whatever closed the form.
-    void done(int result) override;
-    // Esc and the close box answer Cancel (2).
-    void reject() override;
 
   protected:
-    TfrmEditWaypoint(const WaypointColumns& columns, QWidget* parent, TZelnik* zelnik);
+    TfrmEditWaypoint(const WaypointColumns& columns, const VXTOption& settings, TZelnik* zelnik,
+                     QWidget* parent);
 
   private:
     void FormCreate();
-    TZelnik* Zelnik() const;
     // The position cells of one row; false when they hold no position (UTM only).
     void WritePosition(int row, double lat, double lon);
     bool ReadPosition(int row, double& lat, double& lon) const;
@@ -107,18 +106,15 @@ class TfrmEditWaypoint : public QDialog {
     void ReportRowsWithoutID();
 
     WaypointColumns columns_;
+    const VXTOption& settings_;
     TZelnik* zelnik_;
-    QPointer<TMDIChild> window_;
+    PositionDisplay window_;
 };
 
 // TfrmEditWaypointUTM: the same form with UTM columns.
 class TfrmEditWaypointUTM : public TfrmEditWaypoint {
     Q_OBJECT
   public:
-    explicit TfrmEditWaypointUTM(QWidget* parent = nullptr, TZelnik* zelnik = nullptr);
+    TfrmEditWaypointUTM(const VXTOption& settings, TZelnik* zelnik, QWidget* parent = nullptr);
     ~TfrmEditWaypointUTM() override;
 };
-
-// The two editors of the program, created at start-up; cleared when they are destroyed.
-extern TfrmEditWaypoint* frmEditWaypoint;
-extern TfrmEditWaypointUTM* frmEditWaypointUTM;

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "app/host/ZelnikHost.h"
-#include "app/settings/VXTOption.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/SjisText.h"
 
@@ -84,18 +83,6 @@ int16_t SymbolNamer::Code(std::string_view text) {
     }
     codes_.emplace(key, code);
     return code;
-}
-
-int CoordinateFormatSetting() {
-    return pOption ? pOption->TextCoordinateFormat : 3;
-}
-
-int DefaultSymbolSetting() {
-    return pOption ? pOption->defaultWaypointSymbol : kDefaultSymbol;
-}
-
-int DefaultDsplSetting() {
-    return pOption ? pOption->defaultWaypointDspl : 3;
 }
 
 void ShowEditorWarning(QWidget* form, const QString& text) {

@@ -34,11 +34,6 @@ class SymbolNamer {
     std::unordered_map<std::string, int16_t> codes_;
 };
 
-// The settings the editors read; their defaults while the program has no settings object.
-int CoordinateFormatSetting();
-int DefaultSymbolSetting();
-int DefaultDsplSetting();
-
 class QString;
 class QWidget;
 // A warning box over the editor `form`, captioned with the form's caption.

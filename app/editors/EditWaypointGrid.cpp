@@ -6,10 +6,10 @@
 
 #include "CommonLib/NumberText.h"
 #include "CommonLib/PlorixFile.h"
-#include "app/dialogs/ErrorMessage.h"
 #include "app/editors/EditWaypoint.h"
 #include "app/editors/EditWaypointCells.h"
-#include "app/mapwindow/MDIChild.h"
+#include "app/settings/VXTOption.h"
+#include "app/ui/ErrorMessage.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
 #include "app/ui/UiText.h"
@@ -22,14 +22,14 @@ constexpr size_t kStoredIdBytes = 22;
 
 }  // namespace
 
-void TfrmEditWaypoint::LoadWaypoints(TMDIChild* window, const PlorixFile* data) {
-    window_ = window;
+void TfrmEditWaypoint::LoadWaypoints(PositionDisplay window, const PlorixFile* data) {
+    window_ = std::move(window);
     StringGrid& grid = *sgEditWaypoint;
     const int n = data ? data->waypointCount : 0;
     // Emptied first, so no cell of an earlier use shows through.
     grid.SetRowCount(1);
     grid.SetRowCount(n > 0 ? n + 1 : 2);
-    SymbolNamer symbols(Zelnik());
+    SymbolNamer symbols(zelnik_);
     if (n <= 0) {
         WriteNewRowTemplate(1, 1);
         return;
@@ -62,7 +62,7 @@ void TfrmEditWaypoint::StoreWaypoints(PlorixFile* data) const {
     for (int row = 1; row < grid.RowCount(); ++row)
         if (!grid.Cells(1, row).empty()) ++count;
     if (!data->SetWaypointCount(count)) return;
-    SymbolNamer symbols(Zelnik());
+    SymbolNamer symbols(zelnik_);
     const int p = columns_.altitude;
     int k = 0;
     for (int row = 1; row < grid.RowCount(); ++row) {
@@ -133,15 +133,15 @@ void TfrmEditWaypoint::ReportRowsWithoutID() {
 
 void TfrmEditWaypoint::WriteNewRowTemplate(int row, int idNumber) {
     StringGrid& grid = *sgEditWaypoint;
-    SymbolNamer symbols(Zelnik());
+    SymbolNamer symbols(zelnik_);
     const int p = columns_.altitude;
     grid.SetCells(0, row, std::to_string(row));
     grid.SetCells(1, row, "WPT" + std::to_string(idNumber));
     WritePositionTemplate(row);
     grid.SetCells(p, row, "0");
     grid.SetCells(p + 1, row, "0");
-    grid.SetCells(p + 2, row, symbols.Name(DefaultSymbolSetting()));
-    grid.SetCells(p + 3, row, std::to_string(DefaultDsplSetting()));
+    grid.SetCells(p + 2, row, symbols.Name(settings_.defaultWaypointSymbol));
+    grid.SetCells(p + 3, row, std::to_string(settings_.defaultWaypointDspl));
     grid.SetCells(p + 4, row, "0");
 }
 

@@ -6,6 +6,7 @@
 #include "CommonLib/NumberText.h"
 #include "app/editors/EditWaypoint.h"
 #include "app/editors/EditWaypointCells.h"
+#include "app/settings/VXTOption.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
 #include "app/ui/UiText.h"
@@ -47,7 +48,7 @@ bool ZoneInRange(int zone) {
 void TfrmEditWaypoint::WritePosition(int row, double lat, double lon) {
     StringGrid& grid = *sgEditWaypoint;
     if (!columns_.utm) {
-        const int format = CoordinateFormatSetting();
+        const int format = settings_.TextCoordinateFormat;
         grid.SetCells(2, row, AngleText(lat, format));
         grid.SetCells(3, row, AngleText(lon, format));
         return;

@@ -1,8 +1,6 @@
 // The UTM twin: its columns; everything else is the degrees editor's.
 #include "app/editors/EditWaypoint.h"
 
-TfrmEditWaypointUTM* frmEditWaypointUTM = nullptr;
-
 namespace {
 
 constexpr WaypointColumns kUtmColumns{.utm = true,
@@ -15,11 +13,10 @@ constexpr WaypointColumns kUtmColumns{.utm = true,
 
 }  // namespace
 
-TfrmEditWaypointUTM::TfrmEditWaypointUTM(QWidget* parent, TZelnik* zelnik)
-    : TfrmEditWaypoint(kUtmColumns, parent, zelnik) {
+TfrmEditWaypointUTM::TfrmEditWaypointUTM(const VXTOption& settings, TZelnik* zelnik,
+                                         QWidget* parent)
+    : TfrmEditWaypoint(kUtmColumns, settings, zelnik, parent) {
     move(56, 109);
 }
 
-TfrmEditWaypointUTM::~TfrmEditWaypointUTM() {
-    if (frmEditWaypointUTM == this) frmEditWaypointUTM = nullptr;
-}
+TfrmEditWaypointUTM::~TfrmEditWaypointUTM() = default;

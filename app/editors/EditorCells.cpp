@@ -5,12 +5,10 @@
 #include <cstdio>
 
 #include "CommonLib/AngleUnit.h"
-#include "app/settings/VXTOption.h"
 #include "app/ui/StringGrid.h"
 
-std::string CoordinateText(double degrees) {
+std::string CoordinateText(double degrees, int format) {
     char buf[128] = {};
-    const int format = pOption ? pOption->TextCoordinateFormat : 3;
     if (format == 1)
         std::snprintf(buf, sizeof buf, "%10.6f", degrees);
     else if (format == 2)

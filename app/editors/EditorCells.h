@@ -9,9 +9,9 @@
 
 class StringGrid;
 
-// A latitude or longitude as the setting TextCoordinateFormat shows it: 1 "%10.6f" degrees,
-// 2 degrees and decimal minutes, any other value degrees, minutes and seconds.
-std::string CoordinateText(double degrees);
+// A latitude or longitude in the text style of the setting TextCoordinateFormat: 1 "%10.6f"
+// degrees, 2 degrees and decimal minutes, any other value degrees, minutes and seconds.
+std::string CoordinateText(double degrees, int format);
 // The angle a coordinate cell holds, in any of the forms above (0 for no number).
 double CoordinateFromText(const std::string& text);
 

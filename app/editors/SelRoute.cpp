@@ -37,10 +37,10 @@ TfrmSelRoute::TfrmSelRoute(QWidget* owner) : QDialog(owner) {
     FormCreate();
 }
 
-int TfrmSelRoute::Pick(QWidget* owner, const PlorixFile& data) {
+std::optional<int> TfrmSelRoute::Pick(QWidget* owner, const PlorixFile& data) {
     TfrmSelRoute picker(owner);
     picker.LoadRoutes(&data);
-    if (picker.exec() != kResultOK) return -1;
+    if (picker.exec() != kResultOK) return std::nullopt;
     const int chosen = picker.cbSelRoute->currentIndex();
     return chosen >= 0 && chosen < data.routeCount ? chosen : -1;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -17,9 +18,9 @@ class TfrmSelRoute : public QDialog {
 
     explicit TfrmSelRoute(QWidget* owner = nullptr);
 
-    // Shows the picker over the routes of `data`; the index of the route chosen with OK, or -1
-    // after Cancel (also for data without routes).
-    static int Pick(QWidget* owner, const PlorixFile& data);
+    // Shows the picker over the routes of `data`; the index of the route chosen with OK (-1 for
+    // data without routes), or nothing after Cancel.
+    static std::optional<int> Pick(QWidget* owner, const PlorixFile& data);
 
     QLabel* lblSelRoute;
     QComboBox* cbSelRoute;

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "app/frame/MainFrame.h"
 #include "app/host/ZelnikHost.h"
 #include "app/ui/SjisText.h"
 
@@ -136,10 +135,6 @@ std::optional<std::string> PickSymbolName(QWidget* owner, TZelnik* zelnik) {
     const std::optional<QString> name = RunPicker(owner, SymbolNames(zelnik), -1);
     if (!name) return std::nullopt;
     return QStringToSjis(*name);
-}
-
-int RunSymbolPicker(QWidget* parent, int currentSymbol) {
-    return RunSymbolPicker(parent, currentSymbol, frmMain ? &frmMain->Zelnik1 : nullptr);
 }
 
 int RunSymbolPicker(QWidget* parent, int currentSymbol, TZelnik* zelnik) {

@@ -69,8 +69,7 @@ class TfrmSelSmbl : public QDialog {
 // answers the picked name (Shift-JIS), or nothing when the user cancelled.
 std::optional<std::string> PickSymbolName(QWidget* owner, TZelnik* zelnik);
 
-// Shows the picker modally over the symbols of the main frame's control (or of `zelnik`), with
-// the caret on `currentSymbol` when the table holds that code (else on the symbol picked last);
-// answers the chosen symbol code, or -1 when the user cancelled.
-int RunSymbolPicker(QWidget* parent, int currentSymbol);
+// Shows the picker modally over the symbols of `zelnik`, with the caret on `currentSymbol` when
+// the table holds that code (else on the symbol picked last); answers the chosen symbol code, or
+// -1 when the user cancelled.
 int RunSymbolPicker(QWidget* parent, int currentSymbol, TZelnik* zelnik);

@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include "app/dialogs/AboutBox.h"
-#include "app/dialogs/ErrorMessage.h"
+#include "app/dialogs/PreferenceGlue.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/PreferenceGlue.h"
 #include "app/frame/Replay.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
 #include "app/transfer/ModelID.h"
+#include "app/ui/ErrorMessage.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/SjisText.h"
 
@@ -51,7 +51,7 @@ void TfrmMain::FileNew1Execute() {
 }
 
 TMDIChild* TfrmMain::CreateMapWindow(const QString& name) {
-    auto* window = new TMDIChild;
+    auto* window = new TMDIChild(*this);
     // The window may have put itself into the frame already.
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!sub) sub = mdiArea->addSubWindow(window);
@@ -100,12 +100,7 @@ void TfrmMain::mnuOpenMapClick() {
 }
 
 void TfrmMain::HelpAbout1Execute() {
-    if (AboutBox) {
-        AboutBox->exec();
-        return;
-    }
-    TAboutBox box(&Zelnik1, this);
-    box.exec();
+    if (AboutBox) AboutBox->exec();
 }
 
 void TfrmMain::FileExit1Execute() {
@@ -114,8 +109,8 @@ void TfrmMain::FileExit1Execute() {
 
 void TfrmMain::mnuGPSIDClick() {
     // The link serves one operation at a time.
-    if (!pOption || TransferRunning()) return;
-    TfrmModelID dialog(this);
+    if (!pOption || !frmModelID || TransferRunning()) return;
+    TfrmModelID& dialog = *frmModelID;
     Zelnik1.SetCommPort(static_cast<int16_t>(pOption->GetCommPort()));
     int32_t id = -1;
     int32_t version = -1;
@@ -135,7 +130,7 @@ void TfrmMain::mnuGPSIDClick() {
 void TfrmMain::mnuPreferenceClick() {
     const PreferenceDialogRunner& run = CurrentPreferenceDialogRunner();
     if (!pOption || !run) return;
-    const PreferenceAnswer answer = run(this);
+    const PreferenceAnswer answer = run(this, *pOption);
     // The dialog ran a loop of its own: the settings may be gone if the program ended meanwhile.
     if (!pOption || !ApplyPreferenceAnswer(answer, *pOption)) return;
     for (TMDIChild* window : MapWindows()) {
@@ -158,6 +153,16 @@ void TfrmMain::tbDownloadClick() {
 
 void TfrmMain::tbUploadClick() {
     if (TMDIChild* window = ActiveMapWindow()) window->mnuGPSUploadClick();
+}
+
+bool TfrmMain::ToggleReplay() {
+    const bool running = Timer1->isActive();
+    FTraceIndex = 0;
+    if (running)
+        Timer1->stop();
+    else
+        Timer1->start();
+    return !running;
 }
 
 void TfrmMain::Timer1Timer() {

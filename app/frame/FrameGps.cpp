@@ -11,16 +11,26 @@
 
 bool TfrmMain::StartDownload(int16_t port, TMDIChild* window, bool tracks, bool waypoints,
                              bool routes) {
-    return StartTransfer(TransferKind::Download, port, window, tracks, waypoints, routes);
+    return RunTransfer(TransferKind::Download, port, window, tracks, waypoints, routes);
 }
 
 bool TfrmMain::StartUpload(int16_t port, TMDIChild* window, bool tracks, bool waypoints,
                            bool routes) {
-    return StartTransfer(TransferKind::Upload, port, window, tracks, waypoints, routes);
+    return RunTransfer(TransferKind::Upload, port, window, tracks, waypoints, routes);
 }
 
-bool TfrmMain::StartTransfer(TransferKind kind, int16_t port, TMDIChild* window, bool tracks,
+bool TfrmMain::StartTransfer(bool download, int16_t port, TMDIChild& window, bool tracks,
                              bool waypoints, bool routes) {
+    return download ? StartDownload(port, &window, tracks, waypoints, routes)
+                    : StartUpload(port, &window, tracks, waypoints, routes);
+}
+
+void TfrmMain::DisableGpsId() {
+    mnuGPSID->setEnabled(false);
+}
+
+bool TfrmMain::RunTransfer(TransferKind kind, int16_t port, TMDIChild* window, bool tracks,
+                           bool waypoints, bool routes) {
     if (!ControlStarted() || shutDown_ || TransferRunning()) return false;
     if (kind == TransferKind::Download) RefreshTimeZone();
     TransferParams params;

@@ -16,6 +16,7 @@
 #include "platform/CodePage.h"
 
 TfrmMain* frmMain = nullptr;
+VXTOption* pOption = nullptr;
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     Build();
@@ -110,6 +111,8 @@ void TfrmMain::FormCreate() {
     Zelnik1.SetProductID(pOption->GPSModelID);
     Zelnik1.SelectDatumByName(codepage::Cp932ToUtf16(pOption->DatumName));
     SetUTMEllipsoid(Zelnik1.GetMapDatumDeltaA(), Zelnik1.GetMapDatumDeltaF());
+    // After the datum: the transfer dialog shows the stored one from its creation on.
+    CreateForms();
 }
 
 void TfrmMain::FormShow() {
@@ -118,6 +121,8 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::FormDestroy() {
+    // The forms go before the settings and the control they were made with.
+    DestroyForms();
     if (!pOption) return;
     delete pOption;  // writes every setting back
     pOption = nullptr;

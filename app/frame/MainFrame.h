@@ -19,6 +19,7 @@
 
 #include "app/frame/TransferThreads.h"
 #include "app/host/ZelnikHost.h"
+#include "app/mapwindow/MapWindowFrame.h"
 
 class QAction;
 class QLabel;
@@ -30,7 +31,10 @@ class QTimer;
 class QToolBar;
 class NmeaFanOut;
 struct NmeaFix;
+class TAboutBox;
 class TMDIChild;
+class TfrmMessage;
+class TfrmModelID;
 
 // What the open-map command asks the file dialog; the answer is the chosen path, empty for
 // Cancel. Tests answer without a window.
@@ -42,7 +46,7 @@ struct OpenFileRequest {
 };
 using OpenFileChooser = std::function<QString(QWidget* parent, const OpenFileRequest& request)>;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public MapWindowFrame {
     Q_OBJECT
 
   public:
@@ -112,6 +116,12 @@ class TfrmMain : public QMainWindow {
     // The open-map command's file dialog.
     OpenFileChooser OpenDialog1;
 
+    // The forms made with the frame (once its control runs), in the program's order; the map
+    // windows reuse theirs. All go with the frame.
+    TAboutBox* AboutBox = nullptr;
+    TfrmModelID* frmModelID = nullptr;
+    TfrmMessage* frmMessage = nullptr;
+
     int FTraceIndex = 0;
 
     // The open map windows in the MDI area's order.
@@ -138,8 +148,8 @@ class TfrmMain : public QMainWindow {
     // The status window's Cancel: the running transfer ends, the kinds still to come are
     // skipped, and its completion runs as usual.
     void AbortTransfer();
-    bool SetNMEAReceiving(bool on);
-    bool NMEAReceiving() const { return nmeaOn_; }
+    bool SetNMEAReceiving(bool on) override;
+    bool NMEAReceiving() const override { return nmeaOn_; }
 
     // The control's events; they run on the control's threads and only post to this one.
     void Zelnik1Receiving(int32_t nReceived, int32_t nTotal);
@@ -154,7 +164,25 @@ class TfrmMain : public QMainWindow {
 
     // Brings the menu bar, the Window menu and the GPS commands up to date with the windows.
     void RebuildMenuBar();
-    void UpdateGpsCommands();
+    void UpdateGpsCommands() override;
+
+    // ---- What the map windows reach of the frame ----
+    VXTOption& Settings() override;
+    TZelnik* Control() override;
+    const MapWindowForms& Forms() override { return forms_; }
+    double MapDatumDeltaA() override;
+    bool IsCurrent(const TMDIChild& window) override;
+    bool IsLast(const TMDIChild& window) override;
+    void ShowExtent(const QString& horizontal, const QString& vertical) override;
+    void DisableDataButtons() override;
+    void NewWindow() override { FileNew1Execute(); }
+    void OpenMap() override { mnuOpenMapClick(); }
+    void Exit() override { FileExit1Execute(); }
+    bool ToggleReplay() override;
+    bool MayStartTransfer() override { return ControlStarted() && !TransferRunning(); }
+    bool StartTransfer(bool download, int16_t port, TMDIChild& window, bool tracks, bool waypoints,
+                       bool routes) override;
+    void DisableGpsId() override;
 
   signals:
     // Progress of the running transfer, on the UI thread (the status window shows them).
@@ -174,6 +202,8 @@ class TfrmMain : public QMainWindow {
     void Build();
     void Host(com::HRESULT created);
     void FormCreate();
+    void CreateForms();
+    void DestroyForms();
     void FormShow();
     void FormDestroy();
     void BuildActions();
@@ -188,8 +218,8 @@ class TfrmMain : public QMainWindow {
     void ShowFix(const NmeaFix& fix);
     int32_t AskProductModel();
     void TransferFinished(TransferKind kind, TMDIChild* window, const TransferResult& result);
-    bool StartTransfer(TransferKind kind, int16_t port, TMDIChild* window, bool tracks,
-                       bool waypoints, bool routes);
+    bool RunTransfer(TransferKind kind, int16_t port, TMDIChild* window, bool tracks,
+                     bool waypoints, bool routes);
 
     com::HRESULT controlResult_ = com::E_FAIL;
     bool shown_ = false;
@@ -199,7 +229,10 @@ class TfrmMain : public QMainWindow {
     std::vector<std::unique_ptr<QAction>> windowListActions_;
     NmeaFanOut* nmea_ = nullptr;
     TransferWorker* transfer_ = nullptr;
+    MapWindowForms forms_;
 };
 
 // The one main frame of the program.
 extern TfrmMain* frmMain;
+// The program's one settings object, from the main frame's creation to its destruction.
+extern VXTOption* pOption;

@@ -9,26 +9,6 @@
 #include <QSocketNotifier>
 #include <csignal>
 
-#include "app/altitude/TfrmAltView.h"
-#include "app/dialogs/AboutBox.h"
-#include "app/dialogs/CalMapDialog.h"
-#include "app/dialogs/MessageForm.h"
-#include "app/editors/EditWaypoint.h"
-#include "app/frame/MainFrame.h"
-#include "app/transfer/ModelID.h"
-
-// The forms every map window reuses, in the order the program creates them; each use reloads
-// them from the calling window. The transfer dialogs are made at their first use.
-void CreateAutoCreatedForms(TfrmMain& frame) {
-    if (!AboutBox) AboutBox = new TAboutBox(&frame.Zelnik1, &frame);
-    if (!frmEditWaypoint) frmEditWaypoint = new TfrmEditWaypoint(&frame, &frame.Zelnik1);
-    if (!frmModelID) frmModelID = new TfrmModelID(&frame);
-    if (!frmAltView) frmAltView = new TfrmAltView(&frame);
-    if (!frmMessage) frmMessage = new TfrmMessage(&frame);
-    if (!frmEditWaypointUTM) frmEditWaypointUTM = new TfrmEditWaypointUTM(&frame, &frame.Zelnik1);
-    if (!frmCalMap) frmCalMap = new TfrmCalMap(&frame);
-}
-
 QString BuiltControlLibrary() {
     const QDir here(QCoreApplication::applicationDirPath());
     for (const char* relative :

@@ -1,5 +1,5 @@
-// The program's start around the frame: the forms created with it, the message when the
-// control cannot be created, and a clean end on a termination signal.
+// The program's start around the frame: the message when the control cannot be created, and a
+// clean end on a termination signal.
 #pragma once
 
 #include <QObject>
@@ -9,11 +9,6 @@
 #include "platform/ComTypes.h"
 
 class QSocketNotifier;
-class TfrmMain;
-
-// The forms created right after the frame, in the program's order, owned by the frame:
-// AboutBox, frmModelID, frmMessage (the other forms create themselves where they are used).
-void CreateAutoCreatedForms(TfrmMain& frame);
 
 // The library file of the control in this build, for the message below; empty when not found.
 QString BuiltControlLibrary();

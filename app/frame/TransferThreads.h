@@ -15,7 +15,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/frame/TransferResult.h"
+#include "app/transfer/TransferResult.h"
 
 class TMDIChild;
 class TZelnik;

@@ -14,6 +14,9 @@
 #include <iterator>
 
 #include "CommonLib/PlorixFile.h"
+#include "app/dialogs/CalMap.h"
+#include "app/editors/PositionDisplay.h"
+#include "app/editors/SelRoute.h"
 #include "app/mapview/Map.h"
 #include "app/mapwindow/MapImageView.h"
 #include "app/mapwindow/MapWindowFrame.h"
@@ -130,13 +133,10 @@ QLabel* MakeAltitudeText(QWidget* parent, const char* name, const QString& text,
     return label;
 }
 
-std::string TraceMarkName() {
-    return pOption ? pOption->TraceMark : std::string(VXTPositionMark::kMarkNames[0]);
-}
-
 }  // namespace
 
-TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
+TMDIChild::TMDIChild(MapWindowFrame& frame, QWidget* parent)
+    : QWidget(parent), frame_(frame), PickRoute(TfrmSelRoute::Pick) {
     setObjectName(QStringLiteral("MDIChild"));
     setWindowTitle(QStringLiteral("MDI Child"));
     setAttribute(Qt::WA_DeleteOnClose);  // a closed window is destroyed
@@ -169,7 +169,8 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     FMap = std::make_unique<Map>(MapImage->Picture().width(), MapImage->Picture().height());
     // The view draws on the picture from the start; a map file comes later, if ever.
     FMap->Open(MapImage->GetCanvas(), QString());
-    FPositionMark = std::make_unique<VXTPositionMark>(&MapImage->Picture(), TraceMarkName());
+    FPositionMark =
+        std::make_unique<VXTPositionMark>(&MapImage->Picture(), frame_.Settings().TraceMark);
     FData = std::make_unique<PlorixFile>();
     stAltitude->setText(QString());
     FormResize();
@@ -221,6 +222,21 @@ void TMDIChild::BuildMenus() {
     connect(mnuEdit, &QMenu::aboutToShow, this, &TMDIChild::MainMenu1Change);
 }
 
+PositionDisplay TMDIChild::PositionOnMap() {
+    QPointer<TMDIChild> window(this);
+    return PositionDisplay(
+        [window](double latitude, double longitude, double altitude, int16_t heading) {
+            if (window) window->ShowPosition(latitude, longitude, altitude, heading);
+        },
+        [window] {
+            if (window) window->HidePosition();
+        });
+}
+
+CalibrationTarget TMDIChild::AsCalibrationTarget() {
+    return {this, FMap.get(), FData.get(), [this] { RedrawMap(); }};
+}
+
 bool TMDIChild::FormCloseQuery() {
     if (FBusy) return false;
     if (!FModified) return true;
@@ -234,8 +250,7 @@ bool TMDIChild::FormCloseQuery() {
 }
 
 void TMDIChild::FormClose() {
-    MapWindowFrame& frame = CurrentMapWindowFrame();
-    if (frame.IsLast(*this)) frame.DisableDataButtons();
+    if (frame_.IsLast(*this)) frame_.DisableDataButtons();
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
@@ -276,7 +291,7 @@ void TMDIChild::paintEvent(QPaintEvent*) {
 void TMDIChild::FormActivate() {
     ShowMapExtent();
     // This window is the current one now, whatever the frame answered while it changed.
-    CurrentMapWindowFrame().ShowExtent(ExtentTextH, ExtentTextV);
+    frame_.ShowExtent(ExtentTextH, ExtentTextV);
 }
 
 bool TMDIChild::event(QEvent* event) {
@@ -314,7 +329,8 @@ void TMDIChild::MainMenu1Change() {
 void TMDIChild::RecreatePositionMark() {
     // Taken off the picture first, so that no stale copy of the old mark stays on it.
     if (FPositionMark) FPositionMark->Erase();
-    FPositionMark = std::make_unique<VXTPositionMark>(&MapImage->Picture(), TraceMarkName());
+    FPositionMark =
+        std::make_unique<VXTPositionMark>(&MapImage->Picture(), frame_.Settings().TraceMark);
 }
 
 void TMDIChild::LayoutAltitudeBar() {

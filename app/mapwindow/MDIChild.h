@@ -30,8 +30,10 @@ class QProgressBar;
 class QScrollArea;
 class Map;
 class MapImageView;
+class MapWindowFrame;
+class PositionDisplay;
+struct CalibrationTarget;
 class PlorixFile;
-class TfrmCalMap;
 class VXTPositionMark;
 struct TransferResult;
 
@@ -39,8 +41,15 @@ class TMDIChild : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TMDIChild(QWidget* parent = nullptr);
+    // `frame` holds the window for its whole life.
+    explicit TMDIChild(MapWindowFrame& frame, QWidget* parent = nullptr);
     ~TMDIChild() override;
+
+    MapWindowFrame& Frame() const { return frame_; }
+    // The window as the editors show positions on it, and as the calibration window calibrates
+    // it; both stay harmless once the window has gone.
+    PositionDisplay PositionOnMap();
+    CalibrationTarget AsCalibrationTarget();
 
     // ---- Fields other forms use directly ----
     bool FModified = false;
@@ -116,6 +125,7 @@ class TMDIChild : public QWidget {
     bool OpenMapView(const QString& name);
 
   private:
+    MapWindowFrame& frame_;
     void BuildMenus();
     void SubWindowStateChanged(Qt::WindowStates before, Qt::WindowStates now);
 
@@ -167,10 +177,9 @@ class TMDIChild : public QWidget {
     FileDialog OpenDialog1{FileDialogMode::Open};
     FileDialog SaveDialog1{FileDialogMode::Save};
     // Create Route's route picker: the index chosen (-1 for none), or nothing when cancelled.
-    // The default lists the data's route names; tests answer it themselves.
+    // The program's is TfrmSelRoute; tests answer it themselves.
     using RoutePicker = std::function<std::optional<int>(QWidget* owner, const PlorixFile& data)>;
-    static std::optional<int> ShowRouteList(QWidget* owner, const PlorixFile& data);
-    RoutePicker PickRoute = ShowRouteList;
+    RoutePicker PickRoute;
 
     // ---- GPS (MDIChildGps.cpp) ----
     void mnuGPSDownloadClick();
@@ -216,9 +225,6 @@ class TMDIChild : public QWidget {
 
   private:
     void InputWaypoint(int x, int y);
-    // The calibration window the presses feed: the program's, else this window's own one.
-    TfrmCalMap* CalibrationWindow() const;
-    QPointer<TfrmCalMap> ownCalMap_;
 
   public:
     // ---- Printing (MDIChildPrint.cpp) ----

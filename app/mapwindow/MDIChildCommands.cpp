@@ -19,21 +19,21 @@
 
 #include "CommonLib/AngleUnit.h"
 #include "CommonLib/PlorixFile.h"
-#include "app/altitude/TfrmAltView.h"
-#include "app/dialogs/CalMapDialog.h"
-#include "app/dialogs/ErrorMessage.h"
+#include "app/altitude/AltView.h"
+#include "app/dialogs/CalMap.h"
 #include "app/dialogs/InpWaypoint.h"
 #include "app/dialogs/InpWaypointUTM.h"
 #include "app/editors/EditRoute.h"
 #include "app/editors/EditTrack.h"
 #include "app/editors/EditWaypoint.h"
-#include "app/frame/MainFrame.h"
 #include "app/mapview/Canvas.h"
 #include "app/mapview/Map.h"
 #include "app/mapwindow/FileFormats.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
+#include "app/mapwindow/MapWindowFrame.h"
 #include "app/settings/VXTOption.h"
+#include "app/ui/ErrorMessage.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/SjisText.h"
@@ -121,12 +121,10 @@ struct WaypointInput {
     short dspl = kFallbackDspl;
 };
 
-void FillCommon(TfrmInpWaypoint& dialog) {
+void FillCommon(TfrmInpWaypoint& dialog, const VXTOption& settings) {
     dialog.edtAltitude->setText("0");
-    dialog.edtSymbol->setText(
-        QString::number(pOption ? pOption->defaultWaypointSymbol : kFallbackSymbol));
-    dialog.edtDspl->setText(
-        QString::number(pOption ? pOption->defaultWaypointDspl : kFallbackDspl));
+    dialog.edtSymbol->setText(QString::number(settings.defaultWaypointSymbol));
+    dialog.edtDspl->setText(QString::number(settings.defaultWaypointDspl));
 }
 
 void FillDegrees(TfrmInpWaypoint& dialog, double lat, double lon) {
@@ -176,24 +174,6 @@ bool HasWaypointID(const PlorixFile& data, std::string id) {
     return false;
 }
 
-// A form the program makes once and shares, or one made for this use when it has none yet.
-template <typename Form>
-class SharedOrOwnForm {
-  public:
-    SharedOrOwnForm(Form* shared, QWidget* owner) : form_(shared) {
-        if (!form_) {
-            own_ = std::make_unique<Form>(owner);
-            form_ = own_.get();
-        }
-    }
-    Form* operator->() const { return form_; }
-    Form& operator*() const { return *form_; }
-
-  private:
-    Form* form_;
-    std::unique_ptr<Form> own_;
-};
-
 // The file name Save Map proposes: the map's (or else the window's) name as a bitmap.
 QString ProposedPictureName(const Map& map, const QString& title) {
     QString base = mapfile::BaseNameOf(map.HasMap() ? map.MapFileName() : title);
@@ -211,7 +191,7 @@ void TMDIChild::MapImageMouseDown(Qt::MouseButton, Qt::KeyboardModifiers shift, 
         return;
     }
     pan = {true, x, y};
-    if (TfrmCalMap* calibration = CalibrationWindow()) calibration->MapPressed(this, x, y);
+    frame_.Forms().calMap->MapPressed(this, x, y);
 }
 
 void TMDIChild::MapImageMouseMove(Qt::KeyboardModifiers, int x, int y) {
@@ -227,12 +207,9 @@ void TMDIChild::MapImageMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int
     pan.Dragging = false;
 }
 
-TfrmCalMap* TMDIChild::CalibrationWindow() const {
-    return frmCalMap ? frmCalMap : ownCalMap_.data();
-}
-
 void TMDIChild::InputWaypoint(int x, int y) {
-    const bool utm = pOption && pOption->TextCoordinateFormat == kUtmFormat;
+    VXTOption& settings = frame_.Settings();
+    const bool utm = settings.TextCoordinateFormat == kUtmFormat;
     const bool forRoute = mnuCreateRoute && mnuCreateRoute->isChecked();
     double lat = 0, lon = 0;
     FMap->ToLatLon(x, y, lat, lon);
@@ -246,7 +223,7 @@ void TMDIChild::InputWaypoint(int x, int y) {
         dialog = std::make_unique<TfrmInpWaypoint>(this);
         FillDegrees(*dialog, lat, lon);
     }
-    FillCommon(*dialog);
+    FillCommon(*dialog, settings);
     QString caption = forRoute ? "Create Route Waypoint" : "Input Waypoint";
     if (utm) caption += " UTM";
     dialog->setWindowTitle(caption);
@@ -283,10 +260,8 @@ void TMDIChild::InputWaypoint(int x, int y) {
     FModified = true;
     FData->SetWaypoint(i, in.id.c_str(), in.comment.c_str(), in.lat, in.lon, in.alt, 0, 0,
                        in.symbol, in.dspl);
-    if (pOption) {
-        pOption->defaultWaypointSymbol = in.symbol;
-        pOption->defaultWaypointDspl = in.dspl;
-    }
+    settings.defaultWaypointSymbol = in.symbol;
+    settings.defaultWaypointDspl = in.dspl;
     {
         // Over the picture as it stands: no full redraw.
         Canvas::Batch batch(*MapImage->GetCanvas());
@@ -327,7 +302,7 @@ TMDIChild::AltitudeRange TMDIChild::AltitudeViewRange(double lowest, double high
 }
 
 void TMDIChild::mnuViewAltitudeClick() {
-    SharedOrOwnForm<TfrmAltView> view(frmAltView, this);
+    TfrmAltView* view = frame_.Forms().altView;
     view->LoadTracks(FData.get());
     // The length of the first track (-1 without one, as the data answers a bad index).
     const double length = FData->GetTrackDistance(0, 0, FData->GetTrackDataCount(0) - 1);
@@ -339,16 +314,8 @@ void TMDIChild::mnuViewAltitudeClick() {
 }
 
 void TMDIChild::mnuViewTraceClick() {
-    if (!frmMain || !frmMain->Timer1) return;
     // One replay clock serves every window.
-    QTimer* timer = frmMain->Timer1;
-    const bool running = timer->isActive();
-    mnuViewTrace->setChecked(!running);
-    frmMain->FTraceIndex = 0;
-    if (running)
-        timer->stop();
-    else
-        timer->start();
+    mnuViewTrace->setChecked(frame_.ToggleReplay());
 }
 
 void TMDIChild::mnuViewAltBarClick() {
@@ -368,18 +335,19 @@ void TMDIChild::mnuViewAltOverlapClick() {
 // ---- File: maps and exit ----
 
 void TMDIChild::mnuOpenMapClick() {
-    if (frmMain) frmMain->mnuOpenMapClick();
+    frame_.OpenMap();
 }
 
 void TMDIChild::mnuReopenMapClick() {
-    if (pOption) OpenDialog1.InitialDir = FolderForDialog(SjisToQString(pOption->MapPath));
+    VXTOption& settings = frame_.Settings();
+    OpenDialog1.InitialDir = FolderForDialog(SjisToQString(settings.MapPath));
     OpenDialog1.Title = "Reopen Map";
     OpenDialog1.FileName = "*.dat";
     OpenDialog1.Filter = ParseFileFilters("MAP file|*.bmp|All files|*.*");
     OpenDialog1.FilterIndex = 1;
     if (!OpenDialog1.Execute(this)) return;
     const QString path = OpenDialog1.FileName;
-    if (pOption) pOption->SetMapPath(QStringToSjis(FolderOfPath(path)));
+    settings.SetMapPath(QStringToSjis(FolderOfPath(path)));
     const bool opened = FMap->Open(MapImage->GetCanvas(), path);
     MapImage->FitToPicture();
     RedrawMap();
@@ -405,33 +373,27 @@ void TMDIChild::mnuSaveMapClick() {
 
 void TMDIChild::mnuFileExitItemClick() {
     // The frame asks every window before it closes.
-    if (frmMain) frmMain->FileExit1Execute();
+    frame_.Exit();
 }
 
 // ---- Edit ----
 
 void TMDIChild::mnuEditWaypointClick() {
-    const bool utm = pOption && pOption->TextCoordinateFormat == kUtmFormat;
-    bool stored = false;
-    auto edit = [&](TfrmEditWaypoint& editor) {
-        editor.LoadWaypoints(this, FData.get());
-        if (editor.exec() != TfrmEditWaypoint::kResultOK) return;
-        editor.StoreWaypoints(FData.get());
-        stored = true;
-    };
-    if (utm)
-        edit(*SharedOrOwnForm<TfrmEditWaypointUTM>(frmEditWaypointUTM, this));
-    else
-        edit(*SharedOrOwnForm<TfrmEditWaypoint>(frmEditWaypoint, this));
-    if (!stored) return;
+    const MapWindowForms& forms = frame_.Forms();
+    TfrmEditWaypoint& editor = frame_.Settings().TextCoordinateFormat == kUtmFormat
+                                   ? *forms.editWaypointUTM
+                                   : *forms.editWaypoint;
+    editor.LoadWaypoints(PositionOnMap(), FData.get());
+    if (editor.exec() != TfrmEditWaypoint::kResultOK) return;
+    editor.StoreWaypoints(FData.get());
     FModified = true;
     FMap->Reload();  // the map read again wipes the old drawings
     RedrawMap();
 }
 
 void TMDIChild::mnuEditTrackClick() {
-    TfrmEditTrack editor(this);
-    editor.LoadTracks(this, FData.get());
+    TfrmEditTrack& editor = *frame_.Forms().editTrack;
+    editor.LoadTracks(PositionOnMap(), FData.get());
     if (editor.exec() != TfrmEditTrack::kResultUpdate) return;
     FModified = true;
     FMap->Reload();
@@ -439,8 +401,8 @@ void TMDIChild::mnuEditTrackClick() {
 }
 
 void TMDIChild::mnuEditRouteClick() {
-    TfrmEditRoute editor(this);
-    editor.LoadRoutes(this, FData.get());
+    TfrmEditRoute& editor = *frame_.Forms().editRoute;
+    editor.LoadRoutes(PositionOnMap(), FData.get());
     if (editor.exec() != TfrmEditRoute::kResultUpdate) return;
     FModified = true;
     FMap->Reload();
@@ -448,25 +410,14 @@ void TMDIChild::mnuEditRouteClick() {
 }
 
 void TMDIChild::mnuCalMapClick() {
-    TfrmCalMap* calibration = frmCalMap;
-    if (!calibration) {
-        if (!ownCalMap_) ownCalMap_ = new TfrmCalMap(this);
-        calibration = ownCalMap_;
-    }
-    calibration->SetTarget(this, FData.get());
+    TfrmCalMap* calibration = frame_.Forms().calMap;
+    calibration->SetTarget(AsCalibrationTarget());
     calibration->show();
 }
 
 // ---- GPS ----
 
 void TMDIChild::mnuGPSNMEANavigationClick() {
-    if (frmMain) {
-        // One receiver for the program: the state is the frame's, whichever window asks.
-        frmMain->SetNMEAReceiving(!frmMain->NMEAReceiving());
-        return;
-    }
-    const bool on = !mnuGPSNMEANavigation->isChecked();
-    mnuGPSNMEANavigation->setChecked(on);
-    mnuGPSDownload->setEnabled(!on);
-    mnuGPSUpload->setEnabled(!on);
+    // One receiver for the program: the state is the frame's, whichever window asks.
+    frame_.SetNMEAReceiving(!frame_.NMEAReceiving());
 }

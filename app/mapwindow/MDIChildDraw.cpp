@@ -53,14 +53,12 @@ struct DrawSettings {
     int32_t routePenWidth = 2;
 };
 
-DrawSettings Settings() {
+DrawSettings DrawSettingsOf(const VXTOption& settings) {
     DrawSettings s;
-    if (pOption) {
-        s.penColor = pOption->PenColor;
-        s.penWidth = pOption->PenWidth;
-        s.waypointColor = pOption->WaypointColor;
-        s.routePenWidth = pOption->RoutePenWidth;
-    }
+    s.penColor = settings.PenColor;
+    s.penWidth = settings.PenWidth;
+    s.waypointColor = settings.WaypointColor;
+    s.routePenWidth = settings.RoutePenWidth;
     return s;
 }
 
@@ -231,7 +229,7 @@ void TMDIChild::DrawGrid() {
 
 void TMDIChild::DrawTracks() {
     if (!FMap || !FData) return;
-    const DrawSettings settings = Settings();
+    const DrawSettings settings = DrawSettingsOf(frame_.Settings());
     PolylinePainter lines(*MapImage->GetCanvas());
     const TrackProjection toPixel(*FMap);
     std::vector<QPointF> leg;
@@ -269,7 +267,7 @@ void TMDIChild::DrawTracks() {
 
 void TMDIChild::DrawWaypoints() {
     if (!FMap || !FData) return;
-    const int32_t colour = Settings().waypointColor;
+    const int32_t colour = frame_.Settings().WaypointColor;
     for (int i = 0; i < FData->waypointCount; ++i) {
         double lat, lon, alt;
         if (!FData->GetWaypointPosition(i, &lat, &lon, &alt)) break;
@@ -281,7 +279,7 @@ void TMDIChild::DrawWaypoints() {
 
 void TMDIChild::DrawRoutes() {
     if (!FMap || !FData) return;
-    const DrawSettings settings = Settings();
+    const DrawSettings settings = DrawSettingsOf(frame_.Settings());
     Canvas& canvas = *MapImage->GetCanvas();
     std::vector<QPointF> line;
     for (int r = 0; r < FData->routeCount; ++r) {
@@ -319,7 +317,7 @@ bool TMDIChild::ProfileToPixel(double distance, double altitude, int& x, int& y)
 
 void TMDIChild::DrawAltitudeOverlay() {
     if (!FMap || !FData || FMap->HasMap() || !mnuViewAltOverlap->isChecked()) return;
-    const DrawSettings settings = Settings();
+    const DrawSettings settings = DrawSettingsOf(frame_.Settings());
     PolylinePainter lines(*MapImage->GetCanvas());
     std::vector<QPointF> profile;
     for (int t = 0; t < FData->trackCount; ++t) {
@@ -466,8 +464,7 @@ void TMDIChild::ShowMapExtent() {
                                                  : scrollArea->maximumViewportSize();
     const int w = std::min(picture.width(), client.width());
     const int h = std::min(picture.height(), client.height());
-    MapWindowFrame& frame = CurrentMapWindowFrame();
-    const double dA = frame.MapDatumDeltaA();
+    const double dA = frame_.MapDatumDeltaA();
     double lat0, lon0, lat1, lon1;
     FMap->ToLatLon(0, 0, lat0, lon0);
     FMap->ToLatLon(w, 0, lat1, lon1);
@@ -477,5 +474,5 @@ void TMDIChild::ShowMapExtent() {
     ExtentTextV =
         FormatExtent('V', PlorixFile::CalcGreatCircleDistance(lat0, lon0, lat1, lon1, dA) * 0.001);
     // A window in the background keeps its hands off the active one's status bar.
-    if (frame.IsCurrent(*this)) frame.ShowExtent(ExtentTextH, ExtentTextV);
+    if (frame_.IsCurrent(*this)) frame_.ShowExtent(ExtentTextH, ExtentTextV);
 }

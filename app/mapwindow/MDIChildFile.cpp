@@ -1,22 +1,17 @@
 // The map window's file commands: open, save as, new, import, export and create route.
 #include <QAction>
-#include <QComboBox>
-#include <QDialog>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <climits>
 #include <cstring>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/dialogs/ErrorMessage.h"
-#include "app/frame/MainFrame.h"
+#include "app/host/ZelnikHost.h"
 #include "app/mapview/Map.h"
 #include "app/mapwindow/FileFormats.h"
 #include "app/mapwindow/MDIChild.h"
+#include "app/mapwindow/MapWindowFrame.h"
 #include "app/settings/VXTOption.h"
+#include "app/ui/ErrorMessage.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/SjisText.h"
 #include "app/ui/UiText.h"
@@ -29,7 +24,6 @@ constexpr UiText kErrorCaption = {"エラー", "Error"};
 constexpr UiText kCantSave = {"ファイルを保存できません。", "Can't save the file."};
 constexpr UiText kCantImport = {"インポートできません。\nファイルを読み込めませんでした。",
                                 "Can't import.\nThe file could not be read."};
-constexpr UiText kSelectRoute = {"ルート選択", "Select Route"};
 
 struct KindCommand {
     QAction* TMDIChild::*action;
@@ -64,11 +58,6 @@ const KindCommand* CommandOf(const TMDIChild& window, const QAction* sender,
         if (sender == window.*c.action || sender->objectName() == QLatin1String(c.objectName))
             return &c;
     return nullptr;
-}
-
-VXTOption& Options() {
-    Q_ASSERT(pOption);
-    return *pOption;
 }
 
 // Folders are kept in the settings as the dialog's path up to its last separator.
@@ -148,16 +137,16 @@ std::string Cp932(const std::u16string& text) {
     return codepage::Utf16ToCp932(text);
 }
 
-// The datum an export names: the control's selected datum, or without the control (no frame
-// yet) the settings' datum name alone, unshifted.
-void SelectedDatum(formats::ExportOptions& o) {
-    if (!frmMain || !frmMain->Zelnik1.IsCreated()) {
+// The datum an export names: the control's selected datum, or without the control the settings'
+// datum name alone, unshifted.
+void SelectedDatum(formats::ExportOptions& o, const VXTOption& settings, TZelnik* control) {
+    if (!control || !control->IsCreated()) {
         o.datumIndex = 0;
-        o.datumName = Options().DatumName;
+        o.datumName = settings.DatumName;
         o.secondDatumName.clear();
         return;
     }
-    TZelnik& z = frmMain->Zelnik1;
+    TZelnik& z = *control;
     o.datumIndex = z.GetSelectedDatumNumber();
     o.datumName = Cp932(z.GetEntryDatumName(o.datumIndex));
     o.secondDatumName = Cp932(z.GetEntryDatumName2(o.datumIndex));
@@ -168,10 +157,10 @@ void SelectedDatum(formats::ExportOptions& o) {
     o.dZ = z.GetMapDatumDeltaZ();
 }
 
-formats::ExportOptions ExportOptionsFor(int kind, const QString& path) {
-    const VXTOption& settings = Options();
+formats::ExportOptions ExportOptionsFor(int kind, const QString& path, MapWindowFrame& frame) {
+    const VXTOption& settings = frame.Settings();
     formats::ExportOptions o;
-    SelectedDatum(o);
+    SelectedDatum(o, settings, frame.Control());
     o.textCoordinateFormat = settings.TextCoordinateFormat;
     o.wgs84 = settings.DatumName == "WGS 84";
     if (kind == formats::kWaypoint) {
@@ -203,13 +192,13 @@ void TMDIChild::FitViewToData() {
 }
 
 void TMDIChild::mnuOpenClick() {
-    OpenDialog1.InitialDir = DialogFolder(Options().PlorixDataPath);
+    OpenDialog1.InitialDir = DialogFolder(frame_.Settings().PlorixDataPath);
     OpenDialog1.Title = "Open Plorix Data";
     OpenDialog1.FileName = "*.zub;*px2";
     OpenDialog1.Filter = ParseFileFilters("Plorix file|*.zub|Plorix2 file|*.px2|All files|*.*");
     if (!OpenDialog1.Execute(this)) return;
     const QString path = OpenDialog1.FileName;
-    Options().SetPlorixDataPath(FolderSetting(path));
+    frame_.Settings().SetPlorixDataPath(FolderSetting(path));
 
     // Reading only appends, so the counts tell what it added.
     const int32_t held = FData->trackCount + FData->waypointCount + FData->routeCount;
@@ -226,7 +215,7 @@ void TMDIChild::mnuOpenClick() {
 }
 
 void TMDIChild::mnuSaveAsClick() {
-    SaveDialog1.InitialDir = DialogFolder(Options().PlorixDataPath);
+    SaveDialog1.InitialDir = DialogFolder(frame_.Settings().PlorixDataPath);
     SaveDialog1.Title = "Save Plorix Data";
     SaveDialog1.FileName = "*.px2";
     SaveDialog1.Filter = ParseFileFilters("Plorix2 file|*.px2|Plorix file|*.zub|All files|*.*");
@@ -234,7 +223,7 @@ void TMDIChild::mnuSaveAsClick() {
     SaveDialog1.OverwritePrompt = true;
     if (!SaveDialog1.Execute(this)) return;
     const QString path = SaveDialog1.FileName;
-    Options().SetPlorixDataPath(FolderSetting(path));
+    frame_.Settings().SetPlorixDataPath(FolderSetting(path));
     setWindowTitle(path);
     // Every name gets the current native format, an old ".zub" name too. The writer replaces
     // the file only once the whole new one is written.
@@ -245,7 +234,7 @@ void TMDIChild::mnuSaveAsClick() {
 }
 
 void TMDIChild::mnuFileNewItemClick() {
-    if (frmMain) frmMain->FileNew1Execute();
+    frame_.NewWindow();
 }
 
 void TMDIChild::mnuImportTrackClick(QAction* sender) {
@@ -255,17 +244,17 @@ void TMDIChild::mnuImportTrackClick(QAction* sender) {
     OpenDialog1.FileName = command->fileName;
     OpenDialog1.Filter =
         ParseFileFilters(QString::fromStdString(formats::ImportFilter(command->kind)));
-    OpenDialog1.InitialDir = DialogFolder(Options().ImportDataPath);
+    OpenDialog1.InitialDir = DialogFolder(frame_.Settings().ImportDataPath);
     if (!OpenDialog1.Execute(this)) return;
     const QString path = OpenDialog1.FileName;
-    Options().SetImportDataPath(FolderSetting(path));
+    frame_.Settings().SetImportDataPath(FolderSetting(path));
     setWindowTitle(path);
 
     const uint64_t before = DataFingerprint(*FData);
     bool read = true;
     if (const formats::Format* format = formats::ImportFormat(OpenDialog1.FilterIndex)) {
         formats::ImportOptions options;
-        options.textCoordinateFormat = Options().TextCoordinateFormat;
+        options.textCoordinateFormat = frame_.Settings().TextCoordinateFormat;
         read = format->import(*FData, QFile::encodeName(path).constData(), command->kind,
                               options) != 0;
     }
@@ -281,12 +270,12 @@ void TMDIChild::mnuExportTrackClick(QAction* sender) {
     SaveDialog1.Title = command->title;
     SaveDialog1.Filter =
         ParseFileFilters(QString::fromStdString(formats::ExportFilter(command->kind)));
-    SaveDialog1.InitialDir = DialogFolder(Options().ExportDataPath);
+    SaveDialog1.InitialDir = DialogFolder(frame_.Settings().ExportDataPath);
     SaveDialog1.OverwritePrompt = true;
     SaveDialog1.FileName = ProposedExportName(OpenDialog1.FileName);
     SaveDialog1.DefaultExt.clear();
     if (!SaveDialog1.Execute(this)) return;
-    Options().SetExportDataPath(FolderSetting(SaveDialog1.FileName));
+    frame_.Settings().SetExportDataPath(FolderSetting(SaveDialog1.FileName));
     setWindowTitle(SaveDialog1.FileName);
 
     const formats::Format* format = formats::ExportFormat(SaveDialog1.FilterIndex);
@@ -295,44 +284,10 @@ void TMDIChild::mnuExportTrackClick(QAction* sender) {
         SaveDialog1.FileName, format->defaultExtension[static_cast<size_t>(command->kind - 1)]);
     const QByteArray file = QFile::encodeName(path);
     // A path the system cannot take is refused rather than cut.
-    const bool written =
-        file.size() < PATH_MAX && format->exportFile(*FData, file.constData(), command->kind,
-                                                     ExportOptionsFor(command->kind, path)) != 0;
+    const bool written = file.size() < PATH_MAX &&
+                         format->exportFile(*FData, file.constData(), command->kind,
+                                            ExportOptionsFor(command->kind, path, frame_)) != 0;
     if (!written) ShowErrorMessage(ERR_CANT_EXPORT);
-}
-
-std::optional<int> TMDIChild::ShowRouteList(QWidget* owner, const PlorixFile& data) {
-    QDialog dialog(owner);
-    dialog.setObjectName("frmSelRoute");
-    dialog.setWindowTitle("Select Route");
-    dialog.setMinimumWidth(240);  // room for the title and a full route name
-    auto* label = new QLabel(TextOf(kSelectRoute), &dialog);
-    label->setObjectName("lblSelRoute");
-    auto* routes = new QComboBox(&dialog);
-    routes->setObjectName("cbSelRoute");
-    char name[80];
-    for (int r = 0; r < data.routeCount; ++r)
-        routes->addItem(SjisToQString(data.GetRouteName(r, name, sizeof name)));
-    routes->setCurrentIndex(data.routeCount > 0 ? 0 : -1);
-    auto* ok = new QPushButton("OK", &dialog);
-    ok->setObjectName("btnOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", &dialog);
-    cancel->setObjectName("btnCancel");
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(label);
-    layout->addWidget(routes);
-    layout->addLayout(buttons);
-
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return routes->currentIndex();
 }
 
 void TMDIChild::mnuCreateRouteClick() {

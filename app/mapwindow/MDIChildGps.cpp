@@ -7,47 +7,22 @@
 #include <QTimer>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/frame/MainFrame.h"
-#include "app/frame/TransferResult.h"
+#include "app/host/ZelnikHost.h"
 #include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
+#include "app/mapwindow/MapWindowFrame.h"
 #include "app/settings/VXTOption.h"
 #include "app/transfer/TransferControl.h"
 #include "app/transfer/TransferCopy.h"
+#include "app/transfer/TransferResult.h"
 #include "app/transfer/TransferStatus.h"
-#include "app/ui/Language.h"
 #include "app/ui/MessageSink.h"
+#include "app/ui/UiText.h"
 
 namespace {
 
 // How long a failed transfer leaves its progress window up.
 constexpr int kFailureWaitMs = 500;
-
-// The two forms live with the frame from their first use on.
-TfrmTransferControl& TransferControlForm() {
-    if (!frmTransferControl)
-        frmTransferControl = new TfrmTransferControl(frmMain->Zelnik1, frmMain);
-    return *frmTransferControl;
-}
-
-TfrmTransferStatus& TransferStatusForm() {
-    if (!frmTransferStatus) {
-        auto* status = new TfrmTransferStatus(frmMain);
-        status->AbortTransfer = [] {
-            if (frmMain) frmMain->AbortTransfer();
-        };
-        QObject::connect(frmMain, &TfrmMain::transferProgress, status,
-                         &TfrmTransferStatus::ShowProgress);
-        QObject::connect(frmMain, &TfrmMain::transferSpeedChanged, status,
-                         &TfrmTransferStatus::ShowSpeed);
-        // A window destroyed while its transfer ran has no completion to close the window.
-        QObject::connect(frmMain, &TfrmMain::transferCompleted, status, [status](TMDIChild* w) {
-            if (!w && !status->FOwner) status->close();
-        });
-        frmTransferStatus = status;
-    }
-    return *frmTransferStatus;
-}
 
 bool Succeeded(const TransferResult::Kind& kind) {
     return kind.ran && kind.answer == 1;
@@ -59,39 +34,38 @@ bool Succeeded(const TransferResult::Kind& kind) {
 // answers so).
 QString BrokenOffKinds(const TransferResult& result, bool download) {
     if (result.aborted) return {};
-    const bool japanese = IsJapaneseSystem();
+    static constexpr UiText kTrack = {"トラック", "Track"};
+    static constexpr UiText kWaypoint = {"ウェイポイント", "Waypoint"};
+    static constexpr UiText kRoute = {"ルート", "Route"};
+    static constexpr UiText kSeparator = {"、", ", "};
     QStringList kinds;
-    auto add = [&](const TransferResult::Kind& kind, const char* ja, const char* en) {
+    auto add = [&](const TransferResult::Kind& kind, const UiText& name) {
         if (kind.skipped || (kind.ran && kind.answer != 1 && (!download || kind.error != 0)))
-            kinds << QString::fromUtf8(japanese ? ja : en);
+            kinds << TextOf(name);
     };
-    add(result.tracks, "トラック", "Track");
-    add(result.waypoints, "ウェイポイント", "Waypoint");
-    add(result.routes, "ルート", "Route");
-    return kinds.join(japanese ? QStringLiteral("、") : QStringLiteral(", "));
+    add(result.tracks, kTrack);
+    add(result.waypoints, kWaypoint);
+    add(result.routes, kRoute);
+    return kinds.join(TextOf(kSeparator));
 }
 
 void SayBrokenOff(QWidget* window, bool download, const QString& kinds) {
-    const bool japanese = IsJapaneseSystem();
+    static constexpr UiText kFromGps = {"GPSからの転送が途中で終わりました: %1",
+                                        "The transfer from the GPS broke off: %1"};
+    static constexpr UiText kToGps = {"GPSへの転送が途中で終わりました: %1",
+                                      "The transfer to the GPS broke off: %1"};
     Message message;
     message.kind = MessageKind::Warning;
     message.parent = window;
     message.caption = "Plorix2";
-    if (japanese)
-        message.text = QString::fromUtf8(download ? "GPSからの転送が途中で終わりました: %1"
-                                                  : "GPSへの転送が途中で終わりました: %1")
-                           .arg(kinds);
-    else
-        message.text = QString::fromUtf8(download ? "The transfer from the GPS broke off: %1"
-                                                  : "The transfer to the GPS broke off: %1")
-                           .arg(kinds);
+    message.text = TextOf(download ? kFromGps : kToGps).arg(kinds);
     ShowMessage(message);
 }
 
 // The frame's guard allows one transfer at a time; this window's own flag covers the moment
 // between its thread's end and its completion's end.
-bool MayStartTransfer(const TMDIChild& window) {
-    return frmMain && frmMain->ControlStarted() && !window.FBusy && !frmMain->TransferRunning();
+bool MayStartTransfer(TMDIChild& window) {
+    return !window.FBusy && window.Frame().MayStartTransfer();
 }
 
 void EmptyControlStores(TZelnik& zelnik) {
@@ -107,8 +81,9 @@ void RunTransferCommand(TMDIChild& window, bool download) {
         QApplication::beep();
         return;
     }
-    TfrmTransferControl& dialog = TransferControlForm();
-    dialog.SetTransfer(&window, download);
+    MapWindowFrame& frame = window.Frame();
+    TfrmTransferControl& dialog = *frame.Forms().transferControl;
+    dialog.SetTransfer(&window, window.FData.get(), download);
     dialog.CenterOverChild(&window);
     if (dialog.exec() != TfrmTransferControl::kResultOK) return;
 
@@ -118,10 +93,8 @@ void RunTransferCommand(TMDIChild& window, bool download) {
     const bool tracks = dialog.cbTrack->isChecked();
     const bool waypoints = dialog.cbWaypoint->isChecked();
     const bool routes = dialog.cbRoute->isChecked();
-    const bool started = download ? frmMain->StartDownload(port, &window, tracks, waypoints, routes)
-                                  : frmMain->StartUpload(port, &window, tracks, waypoints, routes);
-    if (started) return;
-    EmptyControlStores(frmMain->Zelnik1);
+    if (frame.StartTransfer(download, port, window, tracks, waypoints, routes)) return;
+    if (TZelnik* control = frame.Control()) EmptyControlStores(*control);
     window.EndTransfer(download, 0, {});
 }
 
@@ -136,12 +109,13 @@ void TMDIChild::mnuGPSUploadClick() {
 }
 
 void TMDIChild::BeginTransfer(bool download) {
-    if (pOption) frmMain->Zelnik1.SetLimitSpeed(pOption->MaxBaudrate);
+    if (TZelnik* control = frame_.Control()) control->SetLimitSpeed(frame_.Settings().MaxBaudrate);
     FBusy = true;
-    for (QAction* item : {mnuGPSDownload, mnuGPSUpload, mnuGPSNMEANavigation, frmMain->mnuGPSID})
+    for (QAction* item : {mnuGPSDownload, mnuGPSUpload, mnuGPSNMEANavigation})
         if (item) item->setEnabled(false);
+    frame_.DisableGpsId();
 
-    TfrmTransferStatus& status = TransferStatusForm();
+    TfrmTransferStatus& status = *frame_.Forms().transferStatus;
     // Another window's progress window may still be up for its last moments: this showing
     // starts afresh.
     status.hide();
@@ -154,14 +128,14 @@ void TMDIChild::BeginTransfer(bool download) {
 
 void TMDIChild::EndTransfer(bool download, int waitMs, const QString& brokenOff) {
     auto finish = [this, brokenOff, download] {
-        TfrmTransferStatus* status = frmTransferStatus;
-        if (status && status->FOwner == this) {
+        TfrmTransferStatus* status = frame_.Forms().transferStatus;
+        if (status->FOwner == this) {
             status->FOwner = nullptr;
             status->close();
         }
         for (QAction* item : {mnuGPSDownload, mnuGPSUpload, mnuGPSNMEANavigation})
             if (item) item->setEnabled(true);
-        if (frmMain) frmMain->UpdateGpsCommands();
+        frame_.UpdateGpsCommands();
         FBusy = false;
         if (!brokenOff.isEmpty()) SayBrokenOff(this, download, brokenOff);
     };
@@ -172,16 +146,17 @@ void TMDIChild::EndTransfer(bool download, int waitMs, const QString& brokenOff)
 }
 
 void TMDIChild::DownloadFinished(bool success, const TransferResult& result) {
-    TZelnik& zelnik = frmMain->Zelnik1;
     bool taken = false;
-    // Only a kind that came down whole replaces the window's records of that kind.
-    if (success) {
-        if (Succeeded(result.tracks)) taken |= TakeDownloadedTracks(zelnik, *FData);
-        if (Succeeded(result.waypoints)) taken |= TakeDownloadedWaypoints(zelnik, *FData);
-        if (Succeeded(result.routes)) taken |= TakeDownloadedRoutes(zelnik, *FData);
+    if (TZelnik* control = frame_.Control()) {
+        // Only a kind that came down whole replaces the window's records of that kind.
+        if (success) {
+            if (Succeeded(result.tracks)) taken |= TakeDownloadedTracks(*control, *FData);
+            if (Succeeded(result.waypoints)) taken |= TakeDownloadedWaypoints(*control, *FData);
+            if (Succeeded(result.routes)) taken |= TakeDownloadedRoutes(*control, *FData);
+        }
+        // Whatever is left (a kind that failed part way) must not reach the next transfer.
+        EmptyControlStores(*control);
     }
-    // Whatever is left (a kind that failed part way) must not reach the next transfer.
-    EmptyControlStores(zelnik);
 
     if (taken) {
         FModified = true;
@@ -198,7 +173,7 @@ void TMDIChild::DownloadFinished(bool success, const TransferResult& result) {
 }
 
 void TMDIChild::UploadFinished(bool success, const TransferResult& result) {
-    EmptyControlStores(frmMain->Zelnik1);
+    if (TZelnik* control = frame_.Control()) EmptyControlStores(*control);
     const QString broken = success ? BrokenOffKinds(result, false) : QString();
     EndTransfer(false, !success || !broken.isEmpty() ? kFailureWaitMs : 0, broken);
 }

@@ -8,6 +8,7 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
 #include "app/mapwindow/MapPrint.h"
+#include "app/mapwindow/MapWindowFrame.h"
 #include "app/settings/VXTOption.h"
 
 namespace {
@@ -40,12 +41,11 @@ bool TMDIChild::PrintMap(QPrinter& printer) {
     const QImage& picture = MapImage->Picture();
     const PageGeometry geometry =
         ComputePageGeometry(printable, printer.logicalDpiX(), picture.width(), picture.height());
+    const VXTOption& settings = frame_.Settings();
     PrintPens pens;
-    if (pOption) {
-        pens.trackColor = pOption->PenColor[0];
-        pens.trackWidth = pOption->PenWidth;
-        pens.waypointColor = pOption->WaypointColor;
-    }
+    pens.trackColor = settings.PenColor[0];
+    pens.trackWidth = settings.PenWidth;
+    pens.waypointColor = settings.WaypointColor;
     // The window keeps its picture: without a map the grid it shows is printed under the data.
     PrintMapPage(painter, geometry, picture, *FData, *FMap, pens);
     return painter.end();

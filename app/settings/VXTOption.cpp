@@ -6,8 +6,6 @@
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 
-VXTOption* pOption = nullptr;
-
 namespace {
 
 using registry::Hive;

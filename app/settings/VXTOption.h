@@ -1,4 +1,4 @@
-// VXTOption: the map program's settings, one object for the whole program (pOption). The
+// VXTOption: the map program's settings, one object for the whole program (the frame's). The
 // constructor sets the defaults and reads the registry key "Software\Tavrel\Plorix2" of the
 // current user; the destructor writes every value back. In between the forms read and change
 // the fields in memory only. Texts are Shift-JIS bytes.
@@ -68,6 +68,3 @@ class VXTOption {
   private:
     void Load();
 };
-
-// The program's one settings object, from the main frame's creation to its destruction.
-extern VXTOption* pOption;

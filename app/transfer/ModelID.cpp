@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-TfrmModelID* frmModelID = nullptr;
-
 namespace {
 
 QLabel* NewLabel(QWidget* parent, const char* name, QRect place, const QString& text = {},
@@ -43,9 +41,7 @@ TfrmModelID::TfrmModelID(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, [this] { done(kResultOK); });
 }
 
-TfrmModelID::~TfrmModelID() {
-    if (frmModelID == this) frmModelID = nullptr;
-}
+TfrmModelID::~TfrmModelID() = default;
 
 bool TfrmModelID::btnOKKeyPress(int key) {
     if (key != Qt::Key_Escape) return false;

@@ -31,6 +31,3 @@ class TfrmModelID : public QDialog {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-// The auto-created instance (the GPS ID command shows one of its own).
-extern TfrmModelID* frmModelID;

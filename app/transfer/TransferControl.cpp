@@ -13,18 +13,15 @@
 #include <limits>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/dialogs/ErrorMessage.h"
 #include "app/host/ZelnikHost.h"
-#include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
-#include "app/transfer/CenterOverWindow.h"
 #include "app/transfer/TransferCopy.h"
-#include "app/ui/FloatText.h"
 #include "app/ui/Captions.h"
+#include "app/ui/CenterOverWindow.h"
+#include "app/ui/ErrorMessage.h"
+#include "app/ui/FloatText.h"
 #include "app/ui/SjisText.h"
 #include "formats/Utm.h"
-
-TfrmTransferControl* frmTransferControl = nullptr;
 
 namespace {
 
@@ -60,8 +57,8 @@ int32_t TimeZoneOffsetSeconds(std::string_view text) {
     return static_cast<int32_t>(seconds);
 }
 
-TfrmTransferControl::TfrmTransferControl(TZelnik& zelnik, QWidget* parent)
-    : QDialog(parent), zelnik_(zelnik) {
+TfrmTransferControl::TfrmTransferControl(TZelnik& zelnik, VXTOption& settings, QWidget* parent)
+    : QDialog(parent), zelnik_(zelnik), settings_(settings) {
     setObjectName("frmTransferControl");
     setWindowTitle("Data Transfer Control");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -130,9 +127,7 @@ TfrmTransferControl::TfrmTransferControl(TZelnik& zelnik, QWidget* parent)
     FormCreate();
 }
 
-TfrmTransferControl::~TfrmTransferControl() {
-    if (frmTransferControl == this) frmTransferControl = nullptr;
-}
+TfrmTransferControl::~TfrmTransferControl() = default;
 
 void TfrmTransferControl::FormCreate() {
     ApplyCaptions(this, kCaptions);
@@ -143,8 +138,9 @@ void TfrmTransferControl::FormCreate() {
     cbMapDatum->setCurrentIndex(zelnik_.GetSelectedDatumNumber());
 }
 
-void TfrmTransferControl::SetTransfer(TMDIChild* window, bool download) {
+void TfrmTransferControl::SetTransfer(QWidget* window, const PlorixFile* data, bool download) {
     FTargetWindow = window;
+    FTargetData = data;
     FDownload = download;
     setWindowTitle(download ? "Download" : "Upload");
     for (QWidget* w :
@@ -163,7 +159,7 @@ void TfrmTransferControl::showEvent(QShowEvent* event) {
 }
 
 void TfrmTransferControl::FormShow() {
-    const int32_t port = pOption ? pOption->GetCommPort() : zelnik_.GetCommPort();
+    const int32_t port = settings_.GetCommPort();
     cbCommPort->setCurrentIndex(port >= 0 && port < cbCommPort->count() ? port : -1);
     // The datum the control uses: a choice left with Cancel did not change it.
     cbMapDatum->setCurrentIndex(zelnik_.GetSelectedDatumNumber());
@@ -187,15 +183,15 @@ void TfrmTransferControl::btnOKClick() {
     const int index = cbCommPort->currentIndex();
     if (listed(index))
         port_ = static_cast<int16_t>(index);
-    else if (pOption && listed(pOption->GetCommPort()))
-        port_ = static_cast<int16_t>(pOption->GetCommPort());
+    else if (listed(settings_.GetCommPort()))
+        port_ = static_cast<int16_t>(settings_.GetCommPort());
     else
         port_ = zelnik_.GetCommPort();
 
     // The datum takes effect here, not while the list is browsed: Cancel leaves it alone.
     const int datum = cbMapDatum->currentIndex();
     if (datum >= 0) {
-        if (pOption) pOption->SetDatumName(QStringToSjis(cbMapDatum->currentText()));
+        settings_.SetDatumName(QStringToSjis(cbMapDatum->currentText()));
         zelnik_.SelectDatum(datum);
         SetUTMEllipsoid(zelnik_.GetMapDatumDeltaA(), zelnik_.GetMapDatumDeltaF());
     }
@@ -209,8 +205,8 @@ void TfrmTransferControl::btnOKClick() {
         done(kResultCancel);
         return;
     }
-    if (!FDownload && FTargetWindow && FTargetWindow->FData) {
-        const PlorixFile& data = *FTargetWindow->FData;
+    if (!FDownload && FTargetData) {
+        const PlorixFile& data = *FTargetData;
         if (cbTrack->isChecked()) LoadTracksIntoControl(data, zelnik_);
         if (cbWaypoint->isChecked()) LoadWaypointsIntoControl(data, zelnik_);
         if (cbRoute->isChecked()) LoadRoutesIntoControl(data, zelnik_);

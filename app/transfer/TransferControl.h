@@ -18,8 +18,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TMDIChild;
+class PlorixFile;
 class TZelnik;
+class VXTOption;
 
 // The offset text of the dialog as seconds west of UTC: the decimal number at the start of the
 // text (leading blanks skipped, the rest ignored, none gives 0) times 3600, truncated toward
@@ -33,8 +34,9 @@ class TfrmTransferControl : public QDialog {
     static constexpr int kResultOK = 1;
     static constexpr int kResultCancel = 2;
 
-    // Lists the control's datums (FormCreate); the control outlives the dialog.
-    explicit TfrmTransferControl(TZelnik& zelnik, QWidget* parent = nullptr);
+    // Lists the control's datums (FormCreate); the control and the settings (the stored port,
+    // the chosen datum's name) outlive the dialog.
+    TfrmTransferControl(TZelnik& zelnik, VXTOption& settings, QWidget* parent = nullptr);
     ~TfrmTransferControl() override;
 
     QCheckBox* cbTrack;
@@ -50,12 +52,14 @@ class TfrmTransferControl : public QDialog {
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    TMDIChild* FTargetWindow = nullptr;
+    // The map window of the transfer and its data, which an upload's OK copies into the control.
+    QWidget* FTargetWindow = nullptr;
+    const PlorixFile* FTargetData = nullptr;
     bool FDownload = false;
 
-    // The window and direction of the next showing: caption "Download" or "Upload"; the
-    // offset controls are enabled for a download only.
-    void SetTransfer(TMDIChild* window, bool download);
+    // The window, its data and the direction of the next showing: caption "Download" or
+    // "Upload"; the offset controls are enabled for a download only.
+    void SetTransfer(QWidget* window, const PlorixFile* data, bool download);
     // Centres the dialog on screen over `window`.
     void CenterOverChild(QWidget* window);
 
@@ -76,8 +80,6 @@ class TfrmTransferControl : public QDialog {
 
   private:
     TZelnik& zelnik_;
+    VXTOption& settings_;
     int16_t port_ = 1;
 };
-
-// The one transfer dialog of the program (null until a map window first asks for it).
-extern TfrmTransferControl* frmTransferControl;

@@ -7,9 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/transfer/CenterOverWindow.h"
-
-TfrmTransferStatus* frmTransferStatus = nullptr;
+#include "app/ui/CenterOverWindow.h"
 
 TfrmTransferStatus::TfrmTransferStatus(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -43,9 +41,7 @@ TfrmTransferStatus::TfrmTransferStatus(QWidget* parent)
     resize(395, 104);
 }
 
-TfrmTransferStatus::~TfrmTransferStatus() {
-    if (frmTransferStatus == this) frmTransferStatus = nullptr;
-}
+TfrmTransferStatus::~TfrmTransferStatus() = default;
 
 void TfrmTransferStatus::CenterOverChild(QWidget* window) {
     CenterOverWindow(this, window);

@@ -42,6 +42,3 @@ class TfrmTransferStatus : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
 };
-
-// The one progress window of the program (null until a map window first asks for it).
-extern TfrmTransferStatus* frmTransferStatus;

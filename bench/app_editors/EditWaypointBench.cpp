@@ -12,10 +12,18 @@
 #include "app/editors/EditWaypoint.h"
 #include "app/editors/GridClipboard.h"
 #include "app/host/ZelnikHost.h"
+#include "app/settings/VXTOption.h"
 #include "app/ui/StringGrid.h"
 #include "control/com/ZelnikCtrl.h"
+#include "tests/platform_com/TempConfig.h"
 
 namespace {
+
+// Default settings, read from and written to a registry folder of the benchmark's own.
+struct Settings {
+    TempConfig config;
+    VXTOption options;
+};
 
 // A control with the large symbol table, as the editors name symbols through it.
 TZelnik& Control() {
@@ -43,10 +51,11 @@ void BM_LoadAndStore(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     PlorixFile data;
     Fill(data, n);
-    TfrmEditWaypoint editor(nullptr, &Control());
+    Settings settings;
+    TfrmEditWaypoint editor(settings.options, &Control());
     PlorixFile stored;
     for (auto _ : state) {
-        editor.LoadWaypoints(nullptr, &data);
+        editor.LoadWaypoints({}, &data);
         editor.StoreWaypoints(&stored);
     }
     if (stored.waypointCount != n) state.SkipWithError("rows lost");
@@ -60,10 +69,11 @@ void BM_Paste(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         text += "WP" + std::to_string(i) +
                 "\t 35.123456\t139.654321\t120   \tcomment\tWaypoint dot\t3\t25.5\r\n";
-    TfrmEditWaypoint editor(nullptr, &Control());
+    Settings settings;
+    TfrmEditWaypoint editor(settings.options, &Control());
     PlorixFile empty;
     for (auto _ : state) {
-        editor.LoadWaypoints(nullptr, &empty);
+        editor.LoadWaypoints({}, &empty);
         PasteGridRows(*editor.sgEditWaypoint, SplitPastedRows(text), 1);
     }
     if (editor.sgEditWaypoint->RowCount() != n + 1) state.SkipWithError("rows lost");

@@ -29,6 +29,7 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
 #include "app/ui/ColorRef.h"
+#include "tests/support/form/TestMapWindowFrame.h"
 
 namespace {
 
@@ -55,17 +56,27 @@ void FillTrack(PlorixFile& data) {
     data.CalcTrackDistance(0, 0);
 }
 
+// A window in a frame of its own (default settings in a registry folder of its own).
+struct FramedWindow {
+    OwnMapWindowFrame own;
+    TMDIChild window{own.frame};
+    TMDIChild* operator->() { return &window; }
+    TMDIChild& operator*() { return window; }
+};
+
 // A window whose picture is kSide x kSide pixels, without a map, holding the track.
-std::unique_ptr<TMDIChild> TrackWindow() {
-    auto window = std::make_unique<TMDIChild>();
-    window->resize(kSide, kSide);
-    FillTrack(*window->FData);
-    window->RedrawMap();
-    return window;
+std::unique_ptr<FramedWindow> TrackWindow() {
+    auto framed = std::make_unique<FramedWindow>();
+    TMDIChild& window = framed->window;
+    window.resize(kSide, kSide);
+    FillTrack(*window.FData);
+    window.RedrawMap();
+    return framed;
 }
 
 void RedrawTrack(benchmark::State& state) {
-    const auto window = TrackWindow();
+    const auto framed = TrackWindow();
+    FramedWindow& window = *framed;
     for (auto _ : state) {
         window->RedrawMap();
         benchmark::DoNotOptimize(window->MapImage->Picture().constBits());
@@ -102,7 +113,8 @@ struct PlainPolyline {
 };
 
 void PolylineOfTheSamePoints(benchmark::State& state) {
-    const auto window = TrackWindow();
+    const auto framed = TrackWindow();
+    FramedWindow& window = *framed;
     PlainPolyline plain(*window);
     for (auto _ : state) plain.Draw();
     state.SetItemsProcessed(state.iterations() * kPoints);
@@ -132,7 +144,8 @@ void TimeInTurn(benchmark::State& state, Measured&& measured, Plain&& plain) {
 }
 
 void RedrawTrackRatio(benchmark::State& state) {
-    const auto window = TrackWindow();
+    const auto framed = TrackWindow();
+    FramedWindow& window = *framed;
     PlainPolyline plain(*window);
     TimeInTurn(
         state, [&] { window->RedrawMap(); }, [&] { plain.Draw(); });
@@ -142,6 +155,7 @@ BENCHMARK(RedrawTrackRatio)->Unit(benchmark::kMillisecond)->UseManualTime();
 // A window of 1000 x 800 pixels over a calibrated 6000 x 6000 map, scrolled into the middle.
 struct MapWindow {
     std::string folder;
+    OwnMapWindowFrame own;
     std::unique_ptr<TMDIChild> window;
 
     MapWindow() {
@@ -156,7 +170,7 @@ struct MapWindow {
         map.save(QString::fromStdString(base + ".bmp"), "BMP");
         std::ofstream(base + ".dat", std::ios::binary)
             << CalibrationText({135.0, 36.0, 136.0, 35.0}, kMapSide, kMapSide);
-        window = std::make_unique<TMDIChild>();
+        window = std::make_unique<TMDIChild>(own.frame);
         window->resize(1000, 800);
         window->FMap->Open(window->MapImage->GetCanvas(), QString::fromStdString(base + ".bmp"));
         window->show();

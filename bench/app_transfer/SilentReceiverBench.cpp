@@ -115,14 +115,15 @@ void CancelToWindowGone(benchmark::State& state) {
     SilentDownload run;
     Figures figures;
     for (auto _ : state) {
-        if (!run.StartUntilSilent() || !frmTransferStatus || !frmTransferStatus->isVisible()) {
+        if (!run.StartUntilSilent() || !run.frame->Forms().transferStatus ||
+            !run.frame->Forms().transferStatus->isVisible()) {
             state.SkipWithError("the receiver did not fall silent under the progress window");
             break;
         }
         const auto cancelled = Clock::now();
-        QTest::mouseClick(frmTransferStatus->btnCancel, Qt::LeftButton);
-        const bool gone =
-            frametest::WaitFor([&] { return !frmTransferStatus->isVisible(); }, kWaitMs);
+        QTest::mouseClick(run.frame->Forms().transferStatus->btnCancel, Qt::LeftButton);
+        const bool gone = frametest::WaitFor(
+            [&] { return !run.frame->Forms().transferStatus->isVisible(); }, kWaitMs);
         const Seconds took = Clock::now() - cancelled;
         if (!gone || !run.WaitUntilFree()) {
             state.SkipWithError("the progress window stayed");

@@ -112,8 +112,9 @@ void WindowDownloadBesideControl(benchmark::State& state) {
     TZelnik& zelnik = frame->Zelnik1;
 
     bool statusShown = false;
-    QObject::connect(frame.get(), &TfrmMain::transferProgress, frame.get(),
-                     [&] { statusShown |= frmTransferStatus && frmTransferStatus->isVisible(); });
+    QObject::connect(frame.get(), &TfrmMain::transferProgress, frame.get(), [&] {
+        statusShown |= frame->Forms().transferStatus && frame->Forms().transferStatus->isVisible();
+    });
     GapMeter gaps;
     double windowTime = 0, controlTime = 0, dialogTime = 0;
     double largestGap = 0, largestRunningGap = 0;

@@ -17,7 +17,7 @@ const QRgb kBlack = qRgb(0, 0, 0);
 
 class AltChartTest : public ::testing::Test {
   protected:
-    AltChartTest() : picture_(200, 100, QImage::Format_RGB32), chart_(picture_, scaler_) {
+    AltChartTest() : picture_(200, 100, QImage::Format_RGB32), chart_(picture_, scaler_, pens_) {
         picture_.fill(Qt::darkGreen);
         scaler_.SetSize(200, 100);
         scaler_.SetYRange(0, 100);
@@ -27,6 +27,7 @@ class AltChartTest : public ::testing::Test {
     PlorixFile data_;
     QImage picture_;
     Alt scaler_;
+    std::array<int32_t, 8> pens_ = VXTOption::kDefaultPenColor;
     AltChart chart_;
 };
 
@@ -82,11 +83,8 @@ TEST_F(AltChartTest, OneTrackOrOneLegMovesTheColoursAlong) {
 
 TEST_F(AltChartTest, PenColoursComeFromTheSettings) {
     TwoLegs(data_);
-    VXTOption options;
-    options.PenColor[0] = 0x00FF00;
-    pOption = &options;
+    pens_[0] = 0x00FF00;
     ASSERT_TRUE(chart_.DrawChart(&data_, {0, 0, false}));
-    pOption = nullptr;
     EXPECT_EQ(At(120, 50), qRgb(0, 255, 0));
 }
 

@@ -9,9 +9,11 @@
 #include <QToolBar>
 
 #include "app/altitude/Alt.h"
+#include "app/altitude/AltView.h"
 #include "app/altitude/ChartImage.h"
-#include "app/altitude/TfrmAltView.h"
+#include "app/settings/VXTOption.h"
 #include "tests/app_altitude/AltSamples.h"
+#include "tests/platform_com/TempConfig.h"
 #include "tests/support/form/RecordingMessageSink.h"
 #include "tests/support/form/Screenshot.h"
 #include "tests/support/form/WholeCaptions.h"
@@ -34,7 +36,7 @@ class AltViewForm : public ::testing::Test {
                         {1000, 25, 2, 1719799200},
                         {1500, 25, 2, 1719802800}});
         AddSampleTrack(data_, "\x83\x67\x83\x89\x83\x62\x83\x4e", {{0, 75, 1}, {2000, 75, 1}});
-        form_ = std::make_unique<TfrmAltView>();
+        form_ = std::make_unique<TfrmAltView>(settings_);
     }
     void TearDown() override { qunsetenv("PLORIX_LANGUAGE"); }
 
@@ -61,6 +63,8 @@ class AltViewForm : public ::testing::Test {
     }
 
     PlorixFile data_;
+    TempConfig config_;
+    VXTOption settings_;
     std::unique_ptr<TfrmAltView> form_;
     RecordingMessageSink errors_;
 };
@@ -83,7 +87,7 @@ TEST_F(AltViewForm, FormAndComponentsCarryTheirNames) {
 TEST_F(AltViewForm, TimeBoxCaptionFollowsTheLanguage) {
     EXPECT_EQ(form_->cbXTime->text(), "Time Base");
     qputenv("PLORIX_LANGUAGE", "ja");
-    TfrmAltView japanese;
+    TfrmAltView japanese(settings_);
     EXPECT_EQ(japanese.cbXTime->text(), "横軸時間");
 }
 
@@ -217,7 +221,7 @@ TEST_F(AltViewForm, ResizeRedrawsAtTheNewSize) {
 TEST_F(AltViewForm, BothLanguagesShowWholeCaptions) {
     for (const char* language : {"en", "ja"}) {
         qputenv("PLORIX_LANGUAGE", language);
-        TfrmAltView form;
+        TfrmAltView form(settings_);
         form.LoadTracks(&data_);
         form.SetRanges(0, 12345.6, -35.5, 1200);
         form.show();

@@ -11,10 +11,9 @@
 #include <string>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/dialogs/CalMapDialog.h"
+#include "app/dialogs/CalMap.h"
 #include "app/mapview/Canvas.h"
 #include "app/mapview/Map.h"
-#include "app/mapwindow/MDIChild.h"
 #include "app/ui/SjisText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/form/DialogRunner.h"
@@ -24,7 +23,8 @@
 
 namespace {
 
-// A map window whose map is a 200 x 100 bitmap without calibration yet.
+// A map window whose map is a 200 x 100 bitmap without calibration yet: a widget standing for
+// the window, its map view and its data.
 class CalMapDialogTest : public TempFolderTest {
   protected:
     void SetUp() override {
@@ -32,9 +32,9 @@ class CalMapDialogTest : public TempFolderTest {
         QImage bitmap(200, 100, QImage::Format_RGB32);
         bitmap.fill(Qt::yellow);
         ASSERT_TRUE(bitmap.save(QString::fromStdString(Path("map.bmp")), "BMP"));
-        window.FMap->Open(&canvas, QString::fromStdString(Path("map.bmp")));
-        ASSERT_TRUE(window.FMap->HasMap());
-        dialog.SetTarget(&window, window.FData.get());
+        map.Open(&canvas, QString::fromStdString(Path("map.bmp")));
+        ASSERT_TRUE(map.HasMap());
+        dialog.SetTarget({&window, &map, &data, [this] { ++redraws; }});
         dialog.show();
     }
 
@@ -46,7 +46,10 @@ class CalMapDialogTest : public TempFolderTest {
 
     QImage picture{200, 100, QImage::Format_RGB32};
     Canvas canvas{&picture};
-    TMDIChild window;
+    QWidget window;
+    Map map{200, 100};
+    PlorixFile data;
+    int redraws = 0;
     TfrmCalMap dialog;
 };
 
@@ -76,8 +79,31 @@ TEST_F(CalMapDialogTest, ApplyWritesTheCalibrationOfTheTwoPoints) {
               "bitmap_width = 200\r\nbitmap_height = 100\r\n");
     EXPECT_FALSE(dialog.isVisible());
     double west, north, east, south;
-    window.FMap->GetBounds(west, north, east, south);
+    map.GetBounds(west, north, east, south);
     EXPECT_EQ(east, 137);  // reloaded with the new file
+    EXPECT_EQ(redraws, 1);
+}
+
+// The window may close while its calibration window stays open: Apply then writes nothing.
+TEST_F(CalMapDialogTest, ApplyAfterTheWindowClosedWritesNothing) {
+    auto closing = std::make_unique<QWidget>();
+    dialog.SetTarget({closing.get(), &map, &data, [this] { ++redraws; }});
+    dialog.MapPressed(closing.get(), 0, 0);
+    dialog.rbP2->setChecked(true);
+    dialog.MapPressed(closing.get(), 100, 100);
+    Type(dialog.edtP1Lon, "135");
+    Type(dialog.edtP1Lat, "36");
+    Type(dialog.edtP2Lon, "136");
+    Type(dialog.edtP2Lat, "35");
+    closing.reset();
+    QTest::mouseClick(dialog.btnApply, Qt::LeftButton);
+    EXPECT_EQ(CalibrationText(), "");
+    EXPECT_EQ(redraws, 0);
+    dialog.PickWaypoint = [](QWidget*, const PlorixFile&) {
+        ADD_FAILURE() << "the waypoints of a closed window were offered";
+        return 0;
+    };
+    QTest::mouseClick(dialog.btnWpt, Qt::LeftButton);
 }
 
 TEST_F(CalMapDialogTest, ApplyDoesNothingWhenTheLongitudesOrLatitudesAgree) {
@@ -104,7 +130,7 @@ TEST_F(CalMapDialogTest, ApplyDoesNothingWhenTheLongitudesOrLatitudesAgree) {
 }
 
 TEST_F(CalMapDialogTest, PressesInAnotherWindowLeaveThePoints) {
-    TMDIChild other;
+    QWidget other;
     dialog.MapPressed(&window, 12, 34);
     dialog.MapPressed(&other, 99, 98);
     dialog.MapPressed(nullptr, 77, 76);
@@ -113,8 +139,8 @@ TEST_F(CalMapDialogTest, PressesInAnotherWindowLeaveThePoints) {
 }
 
 TEST_F(CalMapDialogTest, AWaypointPickFillsTheChosenPointInDegreesMinutesSeconds) {
-    ASSERT_EQ(window.FData->AddWaypoint(1), 0);
-    window.FData->SetWaypoint(0, "TOKYO", "", 35.6895, 139.6917, 0, 0, 0, 18, 3);
+    ASSERT_EQ(data.AddWaypoint(1), 0);
+    data.SetWaypoint(0, "TOKYO", "", 35.6895, 139.6917, 0, 0, 0, 18, 3);
     dialog.PickWaypoint = [](QWidget*, const PlorixFile&) { return 0; };
     QTest::mouseClick(dialog.StaticText4, Qt::LeftButton);  // P2
     QTest::mouseClick(dialog.btnWpt, Qt::LeftButton);
@@ -143,9 +169,9 @@ TEST_F(CalMapDialogTest, CaptionsFollowTheLanguage) {
 }
 
 TEST_F(CalMapDialogTest, TheWaypointListIsTheWaypointPicker) {
-    ASSERT_EQ(window.FData->AddWaypoint(2), 0);
-    window.FData->SetWaypoint(0, "TOKYO", "", 35.6895, 139.6917, 0, 0, 0, 18, 3);
-    window.FData->SetWaypoint(1, "OSAKA", "", 34.6937, 135.5023, 0, 0, 0, 18, 3);
+    ASSERT_EQ(data.AddWaypoint(2), 0);
+    data.SetWaypoint(0, "TOKYO", "", 35.6895, 139.6917, 0, 0, 0, 18, 3);
+    data.SetWaypoint(1, "OSAKA", "", 34.6937, 135.5023, 0, 0, 0, 18, 3);
     AnswerNextModal([](QWidget* modal) {
         EXPECT_EQ(modal->objectName(), "frmSelWaypoint");
         auto* list = modal->findChild<QListWidget*>("lbWaypoint");

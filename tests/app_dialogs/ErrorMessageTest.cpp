@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 
-#include "app/dialogs/ErrorMessage.h"
-#include "app/dialogs/MessageForm.h"
+#include "app/dialogs/Message.h"
+#include "app/ui/ErrorMessage.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/RecordingMessageSink.h"
 #include "tests/support/form/ScopedLanguage.h"
@@ -82,9 +83,16 @@ TEST(ShowErrorMessage, FollowsTheLanguageOfEachCall) {
 
 class MessageFormTest : public ::testing::Test {
   protected:
-    void SetUp() override { frmMessage = form.get(); }
-    void TearDown() override { ClearModalAnswers(); }
+    // The form is the error window, as the main frame installs it.
+    void SetUp() override {
+        previous_ = SetErrorWindow([this](const QString& text) { form->ShowText(text); });
+    }
+    void TearDown() override {
+        SetErrorWindow(std::move(previous_));
+        ClearModalAnswers();
+    }
     std::unique_ptr<TfrmMessage> form = std::make_unique<TfrmMessage>();
+    ErrorWindow previous_;
 };
 
 TEST_F(MessageFormTest, IsTheRedFormWithItsNames) {
@@ -148,18 +156,18 @@ TEST_F(MessageFormTest, EveryTextFitsInTheMessagePlace) {
     }
 }
 
-// Without the main frame's form a form is made for the one message.
-TEST(ShowErrorMessage, ShowsAFormOfItsOwnWhenThereIsNone) {
-    ASSERT_EQ(frmMessage, nullptr);
+// Without an error window (before the frame has made its form) a standard box shows the error.
+TEST(ShowErrorMessage, WithoutTheErrorWindowAStandardBoxShowsIt) {
+    const ErrorWindow none = SetErrorWindow({});
     ScopedLanguage en("en");
     QString shown;
     AnswerNextModal([&](QWidget* modal) {
-        EXPECT_EQ(modal->objectName(), "frmMessage");
-        if (auto* text = modal->findChild<QLabel*>("stMsg1")) shown = text->text();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) shown = box->text();
         PressKey(Qt::Key_Escape)(modal);
     });
     ShowErrorMessage(ERR_NO_RESPONSE);
     EXPECT_EQ(shown, "No response from GPS");
+    SetErrorWindow(none);
 }
 
 }  // namespace

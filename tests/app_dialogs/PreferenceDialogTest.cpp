@@ -11,7 +11,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/dialogs/PreferenceDialog.h"
+#include "app/dialogs/Preference.h"
 #include "app/settings/VXTOption.h"
 #include "tests/platform_com/TempConfig.h"
 #include "tests/support/form/DialogRunner.h"
@@ -24,13 +24,9 @@ namespace {
 // A settings object of its own in a fresh registry folder, as the main frame holds one.
 class PreferenceDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        options_ = std::make_unique<VXTOption>();
-        pOption = options_.get();
-    }
+    void SetUp() override { options_ = std::make_unique<VXTOption>(); }
     void TearDown() override {
         ClearModalAnswers();
-        pOption = nullptr;
         options_.reset();
     }
 
@@ -60,7 +56,7 @@ ModalAnswer ChooseColor(QColor color) {
 }  // namespace
 
 TEST_F(PreferenceDialogTest, OpensWithTheSettings) {
-    TfrmPreference dialog;
+    TfrmPreference dialog(*options_);
     EXPECT_EQ(dialog.cbTraceMark->currentText(), "HANGGLIDER");
     EXPECT_FALSE(dialog.imgTraceMark->pixmap().isNull());
     EXPECT_EQ(dialog.edtTrackPenWidth->text(), "1");
@@ -114,7 +110,7 @@ TEST_F(PreferenceDialogTest, CaptionsFollowTheLanguage) {
     for (const Case& c :
          {Case{"ja", "トラック／ルート色", "ポート"}, Case{"en", "Line Color", "port"}}) {
         ScopedLanguage language(c.language);
-        TfrmPreference dialog;
+        TfrmPreference dialog(*options_);
         EXPECT_EQ(dialog.gbColor->title(), QString::fromUtf8(c.colorBox)) << c.language;
         EXPECT_EQ(dialog.lbCommPort->text(), QString::fromUtf8(c.portLabel)) << c.language;
         dialog.resize(dialog.sizeHint());
@@ -125,18 +121,18 @@ TEST_F(PreferenceDialogTest, CaptionsFollowTheLanguage) {
 
 TEST_F(PreferenceDialogTest, EscFromAnyControlCancels) {
     for (const char* control : {"btnOK", "udTrackPenWidth", "cbCommPort", "rbUTM"}) {
-        TfrmPreference dialog;
+        TfrmPreference dialog(*options_);
         AnswerNextModal(EscapeFrom(control));
         EXPECT_EQ(dialog.exec(), TfrmPreference::kResultCancel) << control;
     }
-    TfrmPreference dialog;
+    TfrmPreference dialog(*options_);
     AnswerNextModal(ClickButton("btnOK"));
     EXPECT_EQ(dialog.exec(), TfrmPreference::kResultOK);
 }
 
 TEST_F(PreferenceDialogTest, PenWidthTypedThenEscapedIsNotStored) {
     {
-        TfrmPreference dialog;
+        TfrmPreference dialog(*options_);
         AnswerNextModal([](QWidget* modal) {
             auto* upDown = modal->findChild<QSpinBox*>("udTrackPenWidth");
             upDown->setFocus();
@@ -147,33 +143,33 @@ TEST_F(PreferenceDialogTest, PenWidthTypedThenEscapedIsNotStored) {
         EXPECT_EQ(dialog.exec(), TfrmPreference::kResultCancel);
         EXPECT_EQ(dialog.edtTrackPenWidth->text(), "5");
     }
-    EXPECT_EQ(pOption->PenWidth, 1);
+    EXPECT_EQ(options_->PenWidth, 1);
 }
 
 TEST_F(PreferenceDialogTest, ColoursAreStoredAtOnce) {
-    TfrmPreference dialog;
+    TfrmPreference dialog(*options_);
     AnswerNextModal(ChooseColor(QColor(255, 0, 0)));
     QTest::mouseClick(dialog.pnlSelColor[2], Qt::LeftButton);
-    EXPECT_EQ(pOption->PenColor[2], 0x0000FF);
+    EXPECT_EQ(options_->PenColor[2], 0x0000FF);
     EXPECT_EQ(dialog.pnlSelColor[2]->property("colorRef").toInt(), 0x0000FF);
 
     AnswerNextModal(ChooseColor(QColor(0, 128, 0)));
     QTest::mouseClick(dialog.pnlWptColor, Qt::LeftButton);
-    EXPECT_EQ(pOption->WaypointColor, 0x008000);
+    EXPECT_EQ(options_->WaypointColor, 0x008000);
 
     // A cancelled picker changes nothing.
     AnswerNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     QTest::mouseClick(dialog.pnlSelColor[5], Qt::LeftButton);
-    EXPECT_EQ(pOption->PenColor[5], VXTOption::kDefaultPenColor[5]);
+    EXPECT_EQ(options_->PenColor[5], VXTOption::kDefaultPenColor[5]);
     EXPECT_EQ(PendingModalAnswers(), 0);
 }
 
 TEST_F(PreferenceDialogTest, TraceMarkIsStoredAtOnce) {
-    TfrmPreference dialog;
+    TfrmPreference dialog(*options_);
     const QPixmap before = dialog.imgTraceMark->pixmap();
     dialog.cbTraceMark->setFocus();
     QTest::keyClick(dialog.cbTraceMark, Qt::Key_Down);  // HANGGLIDER -> KAYAK
-    EXPECT_EQ(pOption->TraceMark, "KAYAK");
+    EXPECT_EQ(options_->TraceMark, "KAYAK");
     EXPECT_NE(dialog.imgTraceMark->pixmap().toImage(), before.toImage());
 }
 
@@ -185,29 +181,29 @@ TEST_F(PreferenceDialogTest, CoordinateFormatAndSpeedAreStoredWhenDestroyed) {
     };
     for (const Case& c : {Case{1, "rbDeg", 1}, Case{2, "rbDM", 2}, Case{3, "rbDMS", 3},
                           Case{4, "rbUTM", 4}, Case{7, "rbDMS", 3}}) {
-        pOption->TextCoordinateFormat = c.stored;
+        options_->TextCoordinateFormat = c.stored;
         {
-            TfrmPreference dialog;
+            TfrmPreference dialog(*options_);
             EXPECT_TRUE(dialog.findChild<QRadioButton*>(c.expectedButton)->isChecked()) << c.stored;
         }
-        EXPECT_EQ(pOption->TextCoordinateFormat, c.afterDestroy) << c.stored;
+        EXPECT_EQ(options_->TextCoordinateFormat, c.afterDestroy) << c.stored;
     }
     {
-        TfrmPreference dialog;
+        TfrmPreference dialog(*options_);
         dialog.rbUTM->setChecked(true);
         dialog.cbMaxBaudrate->setCurrentText("38400");
     }
-    EXPECT_EQ(pOption->TextCoordinateFormat, 4);
-    EXPECT_EQ(pOption->MaxBaudrate, 38400);
+    EXPECT_EQ(options_->TextCoordinateFormat, 4);
+    EXPECT_EQ(options_->MaxBaudrate, 38400);
 }
 
 TEST_F(PreferenceDialogTest, ASpeedOutsideTheListIsKept) {
-    pOption->MaxBaudrate = 4800;
+    options_->MaxBaudrate = 4800;
     {
-        TfrmPreference dialog;
+        TfrmPreference dialog(*options_);
         EXPECT_EQ(dialog.cbMaxBaudrate->currentIndex(), -1);
     }
-    EXPECT_EQ(pOption->MaxBaudrate, 4800);
+    EXPECT_EQ(options_->MaxBaudrate, 4800);
 }
 
 TEST_F(PreferenceDialogTest, TheFrameReadsPenWidthsAndPortAfterOK) {
@@ -219,14 +215,14 @@ TEST_F(PreferenceDialogTest, TheFrameReadsPenWidthsAndPortAfterOK) {
         dialog->cbCommPort->setCurrentIndex(0);
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     });
-    const PreferenceAnswer answer = RunPreferenceDialog(nullptr);
+    const PreferenceAnswer answer = RunPreferenceDialog(nullptr, *options_);
     EXPECT_EQ(answer.result, TfrmPreference::kResultOK);
-    ASSERT_TRUE(ApplyPreferenceAnswer(answer, *pOption));
-    EXPECT_EQ(pOption->PenWidth, 5);
-    EXPECT_EQ(pOption->RoutePenWidth, 3);
-    EXPECT_EQ(pOption->CommPort, 0);
+    ASSERT_TRUE(ApplyPreferenceAnswer(answer, *options_));
+    EXPECT_EQ(options_->PenWidth, 5);
+    EXPECT_EQ(options_->RoutePenWidth, 3);
+    EXPECT_EQ(options_->CommPort, 0);
 
     AnswerNextModal(EscapeFrom("cbCommPort"));
-    EXPECT_FALSE(ApplyPreferenceAnswer(RunPreferenceDialog(nullptr), *pOption));
-    EXPECT_EQ(pOption->PenWidth, 5);
+    EXPECT_FALSE(ApplyPreferenceAnswer(RunPreferenceDialog(nullptr, *options_), *options_));
+    EXPECT_EQ(options_->PenWidth, 5);
 }

@@ -63,7 +63,7 @@ std::string RouteWaypointID(const PlorixFile& data, int r, int i) {
 class EditRouteTest : public EditorFixture {
   protected:
     void Open() {
-        editor_.LoadRoutes(window_.get(), window_->FData.get());
+        editor_.LoadRoutes(window_->PositionOnMap(), window_->FData.get());
         editor_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor_));
     }
@@ -74,7 +74,7 @@ class EditRouteTest : public EditorFixture {
     PlorixFile& data() { return *window_->FData; }
     StringGrid* grid() { return editor_.sgEditRoute; }
 
-    TfrmEditRoute editor_;
+    TfrmEditRoute editor_{options_, nullptr};
 };
 
 TEST_F(EditRouteTest, SumColumnShowsKilometresCutToTenMetres) {
@@ -102,7 +102,7 @@ TEST_F(EditRouteTest, RowsShowEveryFieldOfTheRouteWaypoints) {
     const int r = data().AddRoute() - 1;
     data().SetRouteName(r, "R");
     data().InsertRouteWaypoint(r, 0, "TOKYO", "tower", 35.5, 139.25, 12.5, 100.25, 7, 2);
-    pOption->TextCoordinateFormat = 1;
+    options_.TextCoordinateFormat = 1;
     Open();
     EXPECT_EQ(editor_.windowTitle(), "Edit Route");
     EXPECT_EQ(grid()->RowCount(), 2);
@@ -135,7 +135,7 @@ TEST_F(EditRouteTest, CoordinatesFollowTheTextStyle) {
     AddRoute(data(), "R", {0});
     data().SetRouteWaypoint(0, 0, "A", "", 35.6895, 139.6917, 0, 0, 18, 3);
     for (const Case& c : cases) {
-        pOption->TextCoordinateFormat = c.format;
+        options_.TextCoordinateFormat = c.format;
         Open();
         EXPECT_EQ(grid()->Cells(3, 1), c.latitude) << c.format;
     }
@@ -152,7 +152,7 @@ TEST_F(EditRouteTest, UpdateKeepsPositionsInEveryTextStyle) {
         AddRoute(data(), "R", {0, 0});
         data().SetRouteWaypoint(0, 0, "N", "", 35.6895123, 139.6917456, 0, 0, 18, 3);
         data().SetRouteWaypoint(0, 1, "S", "", -33.8688, -151.2093, 0, 0, 18, 3);
-        pOption->TextCoordinateFormat = c.format;
+        options_.TextCoordinateFormat = c.format;
         Open();
         Click(editor_.tbUpdate);
         double lat = 0, lon = 0;
@@ -335,8 +335,8 @@ TEST_F(EditRouteTest, TypedCellsAreStoredWhenAnotherRouteIsChosenAndOnUpdate) {
 
 TEST_F(EditRouteTest, InsertAndAppendAddTheDefaultWaypoint) {
     AddRoute(data(), "R", {0, 100});
-    pOption->defaultWaypointSymbol = 42;
-    pOption->defaultWaypointDspl = 1;
+    options_.defaultWaypointSymbol = 42;
+    options_.defaultWaypointDspl = 1;
     Open();
     ClickCell(grid(), 2, 2);
     Click(editor_.tbInsWaypoint);
@@ -532,8 +532,8 @@ TEST_F(EditRouteTest, HintsFollowTheLanguageAndHeadersStayEnglish) {
                           {"en", "Insert Waypoint", "Apply editting"}};
     for (const Case& c : cases) {
         ScopedLanguage chosen(c.language);
-        TfrmEditRoute fresh;
-        fresh.LoadRoutes(window_.get(), window_->FData.get());
+        TfrmEditRoute fresh(options_, nullptr);
+        fresh.LoadRoutes(window_->PositionOnMap(), window_->FData.get());
         EXPECT_EQ(fresh.windowTitle(), "Edit Route");
         EXPECT_EQ(fresh.tbInsWaypoint->toolTip(), QString::fromUtf8(c.insertHint));
         EXPECT_EQ(fresh.tbUpdate->statusTip(), QString::fromUtf8(c.updateHint));

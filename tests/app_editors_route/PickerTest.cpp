@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "CommonLib/PlorixFile.h"
+#include "app/dialogs/SelWaypoint.h"
 #include "app/editors/SelRoute.h"
-#include "app/editors/SelWaypoint.h"
 #include "app/ui/SjisText.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/ScopedLanguage.h"
@@ -90,9 +90,9 @@ TEST_F(PickerTest, RoutePickerAnswersTheChosenRouteOrNoneOnCancel) {
     });
     EXPECT_EQ(TfrmSelRoute::Pick(nullptr, data_), 1);
     AnswerNextModal(ClickButton("btnCancel"));
-    EXPECT_EQ(TfrmSelRoute::Pick(nullptr, data_), -1);
+    EXPECT_EQ(TfrmSelRoute::Pick(nullptr, data_), std::nullopt);
     AnswerNextModal(PressKey(Qt::Key_Escape));
-    EXPECT_EQ(TfrmSelRoute::Pick(nullptr, data_), -1);
+    EXPECT_EQ(TfrmSelRoute::Pick(nullptr, data_), std::nullopt);
     AnswerNextModal(PressKey(Qt::Key_Return));
     EXPECT_EQ(TfrmSelRoute::Pick(nullptr, data_), 0);
     PlorixFile empty;

@@ -93,7 +93,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class EditTrackTest : public EditorFixture {
   protected:
     void Open() {
-        editor_.LoadTracks(window_.get(), window_->FData.get());
+        editor_.LoadTracks(window_->PositionOnMap(), window_->FData.get());
         editor_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor_));
     }
@@ -108,7 +108,7 @@ class EditTrackTest : public EditorFixture {
 
     PlorixFile& data() { return *window_->FData; }
 
-    TfrmEditTrack editor_;
+    TfrmEditTrack editor_{options_};
 };
 
 TEST_F(EditTrackTest, LegSpeedAndAirTimeComeFromTheMovingPart) {
@@ -178,7 +178,7 @@ TEST_F(EditTrackTest, CopyTakesTheVisiblePage) {
 TEST_F(EditTrackTest, PointsOfALegShowStepsWithinTheLegOnly) {
     // Leg 2 starts 1 km north of leg 1's end: its first row must not show that jump.
     AddTrack(data(), "T", Join(Walk(3, 5, 1), Walk(3, 10, 2, 2, 1010, 100)));
-    pOption->TextCoordinateFormat = 1;
+    options_.TextCoordinateFormat = 1;
     Open();
     ShowPage(editor_.tsTrackDetail);
     EXPECT_TRUE(editor_.udSegmentNo->isEnabled());
@@ -417,8 +417,8 @@ TEST_F(EditTrackTest, CaptionsHintsAndHeadersFollowTheLanguage) {
                           {"en", "Segment", "Air Time", "Merge Leg"}};
     for (const Case& c : cases) {
         ScopedLanguage chosen(c.language);
-        TfrmEditTrack fresh;
-        fresh.LoadTracks(window_.get(), window_->FData.get());
+        TfrmEditTrack fresh(options_);
+        fresh.LoadTracks(window_->PositionOnMap(), window_->FData.get());
         EXPECT_EQ(fresh.windowTitle(), "Edit Track");
         EXPECT_EQ(fresh.pcTrack->tabText(1), QString::fromUtf8(c.page));
         EXPECT_EQ(fresh.sgTrackSegment->CellText(3, 0), QString::fromUtf8(c.header));

@@ -44,12 +44,12 @@ class ClipboardTest : public ControlFixture {
   protected:
     void SetUp() override {
         ControlFixture::SetUp();
-        options->TextCoordinateFormat = 1;
-        editor = std::make_unique<TfrmEditWaypoint>(nullptr, &zelnik);
+        options.TextCoordinateFormat = 1;
+        editor = std::make_unique<TfrmEditWaypoint>(options, &zelnik);
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         AddWaypoints(data, {{"A", 1, 2, 3, "one"}, {"B", 4, 5, 6, "two"}, {"C", 7, 8, 9, "three"}});
-        editor->LoadWaypoints(nullptr, &data);
+        editor->LoadWaypoints({}, &data);
     }
     StringGrid& grid() { return *editor->sgEditWaypoint; }
 
@@ -143,12 +143,12 @@ TEST_F(ClipboardTest, PasteTakesAtMostTheLimitInBytesAndSaysSo) {
 // Copy puts row text on the clipboard that Paste reads back cell for cell, degree signs and
 // Japanese names included.
 TEST_F(ClipboardTest, CopiedRowsPasteBackUnchanged) {
-    options->TextCoordinateFormat = 3;
+    options.TextCoordinateFormat = 3;
     PlorixFile named;
     AddWaypoints(named,
                  {{"\x95\x78\x8E\x6D\x8E\x52", 35.360556, 138.7275, 3776, "\x93\xFA\x96\x7B"},
                   {"B", -33.8568, 151.2153, 5, "c,d"}});
-    editor->LoadWaypoints(nullptr, &named);
+    editor->LoadWaypoints({}, &named);
     std::vector<std::string> before;
     for (int col = 1; col < 9; ++col) before.push_back(grid().Cells(col, 1));
     Press(editor->tbSelectAll);

@@ -3,10 +3,10 @@
 #include <QToolButton>
 
 #include "CommonLib/AngleUnit.h"
-#include "app/dialogs/ErrorMessage.h"
 #include "app/editors/SelSmbl.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/mark/VXTPositionMark.h"
+#include "app/ui/ErrorMessage.h"
 #include "tests/app_editors_waypoint/EditorFixture.h"
 
 namespace {
@@ -15,7 +15,7 @@ class EditWaypointTest : public ControlFixture {
   protected:
     void SetUp() override {
         ControlFixture::SetUp();
-        editor = std::make_unique<TfrmEditWaypoint>(nullptr, &zelnik);
+        editor = std::make_unique<TfrmEditWaypoint>(options, &zelnik);
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     }
@@ -26,10 +26,10 @@ class EditWaypointTest : public ControlFixture {
     StringGrid& grid() { return *editor->sgEditWaypoint; }
     void Load(const std::vector<TestWaypoint>& waypoints) {
         AddWaypoints(data, waypoints);
-        editor->LoadWaypoints(&window, &data);
+        editor->LoadWaypoints(window.PositionOnMap(), &data);
     }
 
-    TMDIChild window;
+    TMDIChild window{frame};
     PlorixFile data;
     std::unique_ptr<TfrmEditWaypoint> editor;
 };
@@ -53,7 +53,7 @@ TEST_F(EditWaypointTest, FormCarriesItsNamesAndColumns) {
 }
 
 TEST_F(EditWaypointTest, ShowsEveryFieldOfAWaypoint) {
-    options->TextCoordinateFormat = 1;
+    options.TextCoordinateFormat = 1;
     Load({{"TOKYO", 35.5, 139.6917, 40.9, "tower", 8220, 1, 12.5f}});
     ASSERT_EQ(grid().RowCount(), 2);
     EXPECT_EQ(grid().Cells(0, 1), "1");
@@ -93,8 +93,8 @@ TEST_F(EditWaypointTest, CoordinateTextsFollowTheFormatSetting) {
     };
     AddWaypoints(data, {{"A", 35.6895, -139.6917}});
     for (const Case& c : cases) {
-        options->TextCoordinateFormat = c.format;
-        editor->LoadWaypoints(&window, &data);
+        options.TextCoordinateFormat = c.format;
+        editor->LoadWaypoints(window.PositionOnMap(), &data);
         EXPECT_EQ(grid().Cells(2, 1), c.lat) << c.format;
         EXPECT_EQ(grid().Cells(3, 1), c.lon) << c.format;
     }
@@ -108,17 +108,17 @@ TEST_F(EditWaypointTest, PositionSurvivesLoadCopyPasteAndStore) {
     };
     const Case cases[] = {{1, 1e-6}, {2, 0.0005 / 60 + 1e-9}, {3, 0.006 / 3600}};
     for (const Case& c : cases) {
-        options->TextCoordinateFormat = c.format;
+        options.TextCoordinateFormat = c.format;
         PlorixFile source;
         AddWaypoints(source, {{"TOKYO", 35.6895, 139.6917, 40}});
-        editor->LoadWaypoints(&window, &source);
+        editor->LoadWaypoints(window.PositionOnMap(), &source);
         Press(editor->tbSelectAll);
         Press(editor->tbCopy);
 
-        TfrmEditWaypoint other(nullptr, &zelnik);
+        TfrmEditWaypoint other(options, &zelnik);
         other.show();
         PlorixFile empty;
-        other.LoadWaypoints(&window, &empty);
+        other.LoadWaypoints(window.PositionOnMap(), &empty);
         other.sgEditWaypoint->SetCells(1, 1, "");  // a blank last row is pasted over
         Press(other.tbPaste);
         PlorixFile stored;
@@ -134,9 +134,9 @@ TEST_F(EditWaypointTest, PositionSurvivesLoadCopyPasteAndStore) {
 }
 
 TEST_F(EditWaypointTest, EmptyListOpensAsOneTemplateRow) {
-    options->defaultWaypointSymbol = 8220;
-    options->defaultWaypointDspl = 1;
-    editor->LoadWaypoints(&window, &data);
+    options.defaultWaypointSymbol = 8220;
+    options.defaultWaypointDspl = 1;
+    editor->LoadWaypoints(window.PositionOnMap(), &data);
     ASSERT_EQ(grid().RowCount(), 2);
     const char* expected[] = {"1", "WPT1", "0", "0", "0", "0", "Convenience Store", "1", "0"};
     for (int col = 0; col < 9; ++col) EXPECT_EQ(grid().Cells(col, 1), expected[col]) << col;
@@ -154,7 +154,7 @@ TEST_F(EditWaypointTest, ReloadLeavesNoStaleCells) {
     Load({{"A", 1, 2, 3, "first"}, {"B", 4, 5, 6, "second"}, {"C", 7, 8, 9, "third"}});
     PlorixFile shorter;
     AddWaypoints(shorter, {{"X", 1, 1}});
-    editor->LoadWaypoints(&window, &shorter);
+    editor->LoadWaypoints(window.PositionOnMap(), &shorter);
     ASSERT_EQ(grid().RowCount(), 2);
     grid().SetRowCount(4);  // rows shown again by a later growth start empty
     for (int row = 2; row < 4; ++row)
@@ -162,7 +162,7 @@ TEST_F(EditWaypointTest, ReloadLeavesNoStaleCells) {
 }
 
 TEST_F(EditWaypointTest, StoreReadsEveryColumnAndDropsRowsWithoutID) {
-    options->TextCoordinateFormat = 3;
+    options.TextCoordinateFormat = 3;
     Load({{"A", 35.5, 139.25, 12, "one", 8220, 1, 2.5f}, {"B", -1, -2, 0, "two"}});
     grid().SetCells(1, 2, "");
     grid().SetCells(4, 1, "12.75m");
@@ -356,9 +356,9 @@ TEST_F(EditWaypointTest, RowClickShowsThePositionOnTheMap) {
 
 // An empty Altitude cell shows nothing (and a window that went away is not called).
 TEST_F(EditWaypointTest, RowClickWithoutAltitudeOrWindowDoesNothing) {
-    auto gone = std::make_unique<TMDIChild>();
+    auto gone = std::make_unique<TMDIChild>(frame);
     AddWaypoints(data, {{"A", 35.5, 139.5, 1}, {"B", 35.6, 139.6, 2}});
-    editor->LoadWaypoints(gone.get(), &data);
+    editor->LoadWaypoints(gone->PositionOnMap(), &data);
     grid().SetCells(4, 2, "");
     ClickCell(grid(), 1, 2);
     gone.reset();

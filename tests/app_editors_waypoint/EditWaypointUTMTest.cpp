@@ -14,14 +14,14 @@ class EditWaypointUTMTest : public ControlFixture {
     void SetUp() override {
         ControlFixture::SetUp();
         SetUTMEllipsoid(0, 0);
-        editor = std::make_unique<TfrmEditWaypointUTM>(nullptr, &zelnik);
+        editor = std::make_unique<TfrmEditWaypointUTM>(options, &zelnik);
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     }
     StringGrid& grid() { return *editor->sgEditWaypoint; }
     void Load(const std::vector<TestWaypoint>& waypoints) {
         AddWaypoints(data, waypoints);
-        editor->LoadWaypoints(&window, &data);
+        editor->LoadWaypoints(window.PositionOnMap(), &data);
     }
     // Applies and, when the editor accepted, stores into `out`.
     bool ApplyAndStore(PlorixFile& out) {
@@ -31,7 +31,7 @@ class EditWaypointUTMTest : public ControlFixture {
         return true;
     }
 
-    TMDIChild window;
+    TMDIChild window{frame};
     PlorixFile data;
     std::unique_ptr<TfrmEditWaypointUTM> editor;
 };
@@ -64,7 +64,7 @@ TEST_F(EditWaypointUTMTest, ShowsZoneBandEastingAndNorthing) {
 
 // The first use (no waypoints) and Add both give a row that stores a real position.
 TEST_F(EditWaypointUTMTest, TemplateRowsHoldARealPosition) {
-    editor->LoadWaypoints(&window, &data);
+    editor->LoadWaypoints(window.PositionOnMap(), &data);
     ASSERT_EQ(grid().RowCount(), 2);
     const char* expected[] = {"1", "WPT1", "54",           "T", "500000", "5000000",
                               "0", "0",    "Waypoint dot", "3", "0"};
@@ -172,7 +172,7 @@ TEST_F(EditWaypointUTMTest, UTMTextsRoundTripWithinAMillimetre) {
         EXPECT_NEAR(northing, std::stod(cases[i].northing), 0.001) << i;
     }
     editor->show();
-    editor->LoadWaypoints(&window, &stored);
+    editor->LoadWaypoints(window.PositionOnMap(), &stored);
     for (int row = 1; row <= 3; ++row) {
         EXPECT_EQ(grid().Cells(2, row), cases[row - 1].zone);
         EXPECT_EQ(grid().Cells(3, row), cases[row - 1].band);

@@ -20,6 +20,7 @@
 #include "tests/platform_com/TempConfig.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/RecordingMessageSink.h"
+#include "tests/support/form/TestMapWindowFrame.h"
 
 struct TestWaypoint {
     std::string id;
@@ -57,19 +58,15 @@ class ControlFixture : public ::testing::Test {
         // GPS III Plus: the 126 symbols of the large table.
         ASSERT_TRUE(zelnik.SetProductID(119));
         ASSERT_EQ(zelnik.GetWaypointSymbolCount(), 126);
-        options = std::make_unique<VXTOption>();
-        pOption = options.get();
         QGuiApplication::clipboard()->clear();
     }
-    void TearDown() override {
-        ClearModalAnswers();
-        pOption = nullptr;
-        options.reset();
-    }
+    void TearDown() override { ClearModalAnswers(); }
 
     TempConfig config;
     TZelnik zelnik;
-    std::unique_ptr<VXTOption> options;
+    VXTOption options;
+    // The frame of the map windows the editors show positions on.
+    TestMapWindowFrame frame{options, &zelnik};
 };
 
 // The centre of cell (col, row) in the grid's viewport.

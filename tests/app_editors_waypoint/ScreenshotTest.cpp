@@ -38,11 +38,11 @@ TEST_F(ScreenshotTest, EditorsInBothLanguages) {
     const Case cases[] = {{"ja", "編集可能", "更新"}, {"en", "Enable Editing", "Apply editting"}};
     for (const Case& c : cases) {
         ScopedLanguage language(c.language);
-        TfrmEditWaypoint degrees(nullptr, &zelnik);
-        TfrmEditWaypointUTM utm(nullptr, &zelnik);
+        TfrmEditWaypoint degrees(options, &zelnik);
+        TfrmEditWaypointUTM utm(options, &zelnik);
         for (TfrmEditWaypoint* editor :
              {static_cast<TfrmEditWaypoint*>(&degrees), static_cast<TfrmEditWaypoint*>(&utm)}) {
-            editor->LoadWaypoints(nullptr, &data);
+            editor->LoadWaypoints({}, &data);
             editor->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
             EXPECT_EQ(editor->cbEnableEdit->text(), QString::fromUtf8(c.enableEdit));

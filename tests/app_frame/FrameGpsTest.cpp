@@ -10,9 +10,9 @@
 #include "CommonLib/PlorixFile.h"
 #include "FrameFixture.h"
 #include "SimReceiver.h"
-#include "app/dialogs/ErrorMessage.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/transfer/ModelID.h"
+#include "app/ui/ErrorMessage.h"
 #include "tests/support/SimSpeed.h"
 
 using namespace frametest;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CommonLib/PlorixFile.h"
+#include "app/dialogs/PreferenceGlue.h"
 #include "app/frame/NmeaFanOut.h"
-#include "app/frame/PreferenceGlue.h"
 #include "app/frame/Replay.h"
 #include "app/frame/TimeZoneRefresh.h"
 #include "app/settings/VXTOption.h"

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -13,16 +14,20 @@
 #include <QToolButton>
 
 #include "FrameFixture.h"
-#include "app/altitude/TfrmAltView.h"
+#include "app/altitude/AltView.h"
 #include "app/dialogs/AboutBox.h"
-#include "app/dialogs/CalMapDialog.h"
-#include "app/dialogs/MessageForm.h"
+#include "app/dialogs/CalMap.h"
+#include "app/dialogs/Message.h"
+#include "app/dialogs/PreferenceGlue.h"
+#include "app/editors/EditRoute.h"
+#include "app/editors/EditTrack.h"
 #include "app/editors/EditWaypoint.h"
 #include "app/frame/FrameCaptions.h"
-#include "app/frame/PreferenceGlue.h"
 #include "app/frame/StartUp.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/transfer/ModelID.h"
+#include "app/transfer/TransferControl.h"
+#include "app/transfer/TransferStatus.h"
 #include "platform/Registry.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
@@ -347,10 +352,12 @@ TEST_F(FrameTest, PreferenceOKAppliesToTheSettingsAndCancelDoesNot) {
     MakeFrame();
     std::vector<PreferenceAnswer> answers = {{2, "5", "6", 3}, {1, "4", "3", 6}};
     int shown = 0;
-    PreferenceDialogRunner previous = SetPreferenceDialogRunner([&](QWidget* owner) {
-        EXPECT_EQ(owner, frame.get());
-        return answers[shown++];
-    });
+    PreferenceDialogRunner previous =
+        SetPreferenceDialogRunner([&](QWidget* owner, VXTOption& settings) {
+            EXPECT_EQ(owner, frame.get());
+            EXPECT_EQ(&settings, &frame->Settings());
+            return answers[shown++];
+        });
     frame->mnuPreference->trigger();
     EXPECT_EQ(pOption->PenWidth, 1);
     EXPECT_EQ(pOption->CommPort, 1);
@@ -364,25 +371,38 @@ TEST_F(FrameTest, PreferenceOKAppliesToTheSettingsAndCancelDoesNot) {
 
 TEST_F(FrameTest, AboutShowsTheAboutBox) {
     MakeFrame();
-    CreateAutoCreatedForms(*frame);
-    ASSERT_NE(AboutBox, nullptr);
+    ASSERT_NE(frame->AboutBox, nullptr);
     QWidget* seen = nullptr;
     AnswerNextModal([&](QWidget* modal) {
         seen = modal;
         PressKey(Qt::Key_Escape)(modal);
     });
     frame->HelpAbout1->trigger();
-    EXPECT_EQ(seen, AboutBox);
-    // The forms every map window reuses are there once, and go with the frame.
+    EXPECT_EQ(seen, frame->AboutBox);
+}
+
+// The forms every map window reuses are made once with the frame, are its children, and go
+// with it.
+TEST_F(FrameTest, TheFormsAreMadeWithTheFrameAndGoWithIt) {
+    MakeFrame();
+    const MapWindowForms& forms = frame->Forms();
+    std::vector<QPointer<QWidget>> made;
     for (QWidget* form : std::initializer_list<QWidget*>{
-             frmEditWaypoint, frmEditWaypointUTM, frmAltView, frmCalMap, frmModelID, frmMessage})
-        EXPECT_NE(form, nullptr);
+             frame->AboutBox, frame->frmModelID, frame->frmMessage, forms.editWaypoint,
+             forms.editWaypointUTM, forms.editRoute, forms.editTrack, forms.altView, forms.calMap,
+             forms.transferControl, forms.transferStatus}) {
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->parentWidget(), frame.get()) << form->objectName().toStdString();
+        made.emplace_back(form);
+    }
+    const qsizetype before = frame->MapWindows().size();
+    frame->FileNew1Execute();
+    frame->FileNew1Execute();
+    const QList<TMDIChild*> windows = frame->MapWindows();
+    ASSERT_EQ(windows.size(), before + 2);
+    for (TMDIChild* window : windows) EXPECT_EQ(&window->Frame(), frame.get());
     frame.reset();
-    EXPECT_EQ(AboutBox, nullptr);  // owned by the frame
-    EXPECT_EQ(frmEditWaypoint, nullptr);
-    EXPECT_EQ(frmEditWaypointUTM, nullptr);
-    EXPECT_EQ(frmAltView, nullptr);
-    EXPECT_EQ(frmCalMap, nullptr);
+    for (const QPointer<QWidget>& form : made) EXPECT_TRUE(form.isNull());
 }
 
 TEST_F(FrameTest, ReplayAdvancesOncePerWindowAndStopsWhenNoneHasPoints) {

@@ -61,9 +61,8 @@ TEST_F(DrawTest, EveryPointOfALegLiesOnItsLineWhereTheViewPutsIt) {
 }
 
 TEST_F(DrawTest, TheSettingsChooseColoursAndWidth) {
-    ScopedSettings settings(dir_.string());
-    settings->PenColor[0] = 0x00FF00;  // lime
-    settings->PenWidth = 5;
+    Settings().PenColor[0] = 0x00FF00;  // lime
+    Settings().PenWidth = 5;
     AddTestTrack(*window->FData, "A", {{35.5, 135.1}, {35.5, 135.9}});
     window->RedrawMap();
     const QPoint middle = PixelOf(35.5, 135.5);

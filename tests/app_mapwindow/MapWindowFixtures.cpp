@@ -15,11 +15,9 @@ ScopedSettings::ScopedSettings(const std::string& folder) {
     if (const char* old = std::getenv("PLORIX_CONFIG_HOME")) oldHome_ = old;
     ::setenv("PLORIX_CONFIG_HOME", folder.c_str(), 1);
     settings_ = std::make_unique<VXTOption>();
-    pOption = settings_.get();
 }
 
 ScopedSettings::~ScopedSettings() {
-    pOption = nullptr;
     settings_.reset();  // writes into the test's folder
     if (oldHome_)
         ::setenv("PLORIX_CONFIG_HOME", oldHome_->c_str(), 1);
@@ -76,7 +74,9 @@ QImage TestMapPicture(int width, int height) {
 
 void MapWindowTest::SetUp() {
     TempFolderTest::SetUp();
-    window = new TMDIChild;
+    settings = std::make_unique<ScopedSettings>(dir_.string());
+    frame = std::make_unique<TestMapWindowFrame>(**settings);
+    window = new TMDIChild(*frame);
     window->resize(400, 300);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -84,6 +84,8 @@ void MapWindowTest::SetUp() {
 
 void MapWindowTest::TearDown() {
     delete window.data();
+    frame.reset();
+    settings.reset();
     TempFolderTest::TearDown();
 }
 

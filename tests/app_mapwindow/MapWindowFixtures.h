@@ -1,5 +1,5 @@
 // A map window on the offscreen screen with small data sets and calibrated bitmap maps made by
-// the tests themselves, and a frame side that records what the window shows on it.
+// the tests themselves, in a test frame that records what the window shows on it.
 #pragma once
 
 #include <QImage>
@@ -14,6 +14,7 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapWindowFrame.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/form/TestMapWindowFrame.h"
 
 class PlorixFile;
 class VXTOption;
@@ -56,29 +57,6 @@ void AddTestWaypoint(PlorixFile& data, const char* id, double lat, double lon);
 // "<base>.bmp" from the picture and its "<base>.dat" with the bounds.
 bool WriteMapFiles(const std::string& base, const QImage& picture, const GeoBounds& bounds);
 
-// The frame side of a test: which window is current and which is the last, what the status
-// panels show, how often the data buttons were disabled.
-class RecordingFrame : public MapWindowFrame {
-  public:
-    bool IsCurrent(const TMDIChild& window) override { return &window == current; }
-    bool IsLast(const TMDIChild& window) override { return &window == last; }
-    void ShowExtent(const QString& horizontal, const QString& vertical) override {
-        panel1 = horizontal;
-        panel2 = vertical;
-        ++extentsShown;
-    }
-    void DisableDataButtons() override { ++buttonsDisabled; }
-    double MapDatumDeltaA() override { return dA; }
-
-    const TMDIChild* current = nullptr;
-    const TMDIChild* last = nullptr;
-    QString panel1;
-    QString panel2;
-    int extentsShown = 0;
-    int buttonsDisabled = 0;
-    double dA = 0;
-};
-
 // One map window of 400 x 300 pixels, shown; destroyed after the test unless it closed itself.
 class MapWindowTest : public TempFolderTest {
   protected:
@@ -95,7 +73,10 @@ class MapWindowTest : public TempFolderTest {
     int CountColour(uint32_t ref) const;
     // Opens a map of the picture over the bounds in the window, as Open Map does, and redraws.
     bool OpenMap(const QImage& map, const GeoBounds& bounds);
+    VXTOption& Settings() const { return **settings; }
 
+    std::unique_ptr<ScopedSettings> settings;
+    std::unique_ptr<TestMapWindowFrame> frame;
     QPointer<TMDIChild> window;
 };
 

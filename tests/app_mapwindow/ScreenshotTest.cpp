@@ -74,7 +74,7 @@ TEST_F(MapWindowTest, ScreenshotsOfAWindowWithAMapInBothLanguages) {
         ScopedLanguage chosen(language);
         QMdiArea area;
         area.resize(900, 720);
-        auto* shown = new TMDIChild;
+        auto* shown = new TMDIChild(*frame);
         FillData(*shown->FData);
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->setWindowTitle(QStringLiteral("NONAME1"));
@@ -116,7 +116,7 @@ TEST_F(MapWindowTest, ScreenshotsOfAWindowWithAMapInBothLanguages) {
                            QStringLiteral("mapwindow-%1-%2").arg(language, menu->objectName()));
             menu->hide();
         }
-        auto* empty = new TMDIChild;
+        auto* empty = new TMDIChild(*frame);
         QMdiSubWindow* emptySub = area.addSubWindow(empty);
         emptySub->resize(420, 300);
         emptySub->show();

@@ -81,7 +81,8 @@ QString TextOf(QWidget* window, const char* name) {
 TEST(MapWindowMenus, EveryItemCarriesItsNameAndTheCaptionOfTheLanguage) {
     for (const char* language : {"ja", "en"}) {
         ScopedLanguage chosen(language);
-        TMDIChild window;
+        OwnMapWindowFrame own;
+        TMDIChild window(own.frame);
         const bool japanese = language == std::string("ja");
         for (const Caption& c : kCaptions)
             EXPECT_EQ(TextOf(&window, c.name), QString::fromUtf8(japanese ? c.japanese : c.english))
@@ -90,7 +91,8 @@ TEST(MapWindowMenus, EveryItemCarriesItsNameAndTheCaptionOfTheLanguage) {
 }
 
 TEST(MapWindowMenus, MenusHoldTheirItemsInOrderWithSeparatorsAndGroups) {
-    TMDIChild window;
+    OwnMapWindowFrame own;
+    TMDIChild window(own.frame);
     auto names = [](QMenu* menu) {
         QStringList out;
         for (QAction* a : menu->actions()) out << a->objectName();
@@ -121,7 +123,8 @@ TEST(MapWindowMenus, MenusHoldTheirItemsInOrderWithSeparatorsAndGroups) {
 }
 
 TEST(MapWindowMenus, ComponentsCarryTheirNames) {
-    TMDIChild window;
+    OwnMapWindowFrame own;
+    TMDIChild window(own.frame);
     EXPECT_EQ(window.objectName(), "MDIChild");
     EXPECT_EQ(window.windowTitle(), "MDI Child");
     EXPECT_EQ(window.findChild<QWidget*>("MapImage"), window.MapImage);
@@ -188,15 +191,13 @@ TEST_F(WindowTest, AnUnchangedWindowClosesWithoutAQuestion) {
 }
 
 TEST_F(WindowTest, TheLastWindowToCloseDisablesTheDataButtons) {
-    RecordingFrame frame;
-    ScopedMapWindowFrame scope(&frame);
-    TMDIChild* other = new TMDIChild;
-    frame.last = nullptr;  // two windows open
+    TMDIChild* other = new TMDIChild(*frame);
+    frame->last = nullptr;  // two windows open
     EXPECT_TRUE(other->close());
-    EXPECT_EQ(frame.buttonsDisabled, 0);
-    frame.last = window;
+    EXPECT_EQ(frame->buttonsDisabled, 0);
+    frame->last = window;
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(frame.buttonsDisabled, 1);
+    EXPECT_EQ(frame->buttonsDisabled, 1);
 }
 
 // ---- Extent in the status bar ----
@@ -215,24 +216,21 @@ TEST(MapWindowExtent, TextsHaveTwoDecimalsWithHalvesUp) {
 }
 
 TEST_F(WindowTest, OnlyTheCurrentWindowWritesTheStatusBarAndActivationRefreshesIt) {
-    RecordingFrame frame;
-    ScopedMapWindowFrame scope(&frame);
-    frame.current = nullptr;
+    frame->current = nullptr;
+    frame->extentsShown = 0;
     window->RedrawMap();
-    EXPECT_EQ(frame.extentsShown, 0);
-    frame.current = window;
+    EXPECT_EQ(frame->extentsShown, 0);
+    frame->current = window;
     window->RedrawMap();
-    EXPECT_EQ(frame.extentsShown, 1);
-    EXPECT_EQ(frame.panel1, window->ExtentTextH);
-    EXPECT_EQ(frame.panel2, window->ExtentTextV);
-    frame.panel1.clear();
+    EXPECT_EQ(frame->extentsShown, 1);
+    EXPECT_EQ(frame->panel1, window->ExtentTextH);
+    EXPECT_EQ(frame->panel2, window->ExtentTextV);
+    frame->panel1.clear();
     window->FormActivate();
-    EXPECT_EQ(frame.panel1, window->ExtentTextH);
+    EXPECT_EQ(frame->panel1, window->ExtentTextH);
 }
 
 TEST_F(WindowTest, TheExtentMeasuresTheVisiblePartOfTheMap) {
-    RecordingFrame frame;
-    ScopedMapWindowFrame scope(&frame);
     // A map of 200 x 100 pixels over 1 degree by 1 degree at the equator, smaller than the window.
     ASSERT_TRUE(OpenMap(TestMapPicture(200, 100), {0.0, 0.5, 1.0, -0.5}));
     const double across = PlorixFile::CalcGreatCircleDistance(0.5, 0, 0.5, 1, 0) * 0.001;
@@ -240,7 +238,7 @@ TEST_F(WindowTest, TheExtentMeasuresTheVisiblePartOfTheMap) {
     EXPECT_EQ(window->ExtentTextH, TMDIChild::FormatExtent('H', across));
     EXPECT_EQ(window->ExtentTextV, TMDIChild::FormatExtent('V', down));
     // The datum's dA shrinks the sphere.
-    frame.dA = 100000;
+    frame->dA = 100000;
     window->ShowMapExtent();
     EXPECT_EQ(window->ExtentTextH,
               TMDIChild::FormatExtent(
@@ -409,8 +407,7 @@ TEST_F(WindowTest, ANewMarkComesFromTheSettingsAndTakesTheOldOneOff) {
     const QImage clean = Picture().copy();
     window->ShowPosition(0, 0, 0, 0);
     ASSERT_NE(Picture(), clean);
-    ScopedSettings settings(dir_.string());
-    settings->TraceMark = "CAR";
+    Settings().TraceMark = "CAR";
     window->RecreatePositionMark();
     EXPECT_EQ(window->FPositionMark->Name(), "CAR");
     EXPECT_EQ(Picture(), clean);
@@ -437,19 +434,20 @@ TEST_F(WindowTest, AnyOtherNameIsAMapThatThePictureTakesTheSizeOf) {
 }
 
 TEST(MapWindowInArea, ANewWindowLeavesItsSizeToTheFrame) {
-    TMDIChild window;
+    OwnMapWindowFrame own;
+    TMDIChild window(own.frame);
     EXPECT_FALSE(window.testAttribute(Qt::WA_Resized));
 }
 
 // ---- Inside the frame's MDI area ----
 
 TEST(MapWindowInArea, ActivatingASubWindowShowsItsExtent) {
-    RecordingFrame frame;
-    ScopedMapWindowFrame scope(&frame);
+    OwnMapWindowFrame own;
+    TestMapWindowFrame& frame = own.frame;
     QMdiArea area;
     area.resize(800, 600);
-    auto* small = new TMDIChild;
-    auto* large = new TMDIChild;
+    auto* small = new TMDIChild(frame);
+    auto* large = new TMDIChild(frame);
     for (TMDIChild* w : {small, large}) {
         AddTestWaypoint(*w->FData, "NW", 36, 135);
         AddTestWaypoint(*w->FData, "SE", 35, 136);
@@ -473,8 +471,9 @@ TEST(MapWindowInArea, ActivatingASubWindowShowsItsExtent) {
 
 TEST(MapWindowInArea, ABusyWindowKeepsItsSubWindowOpen) {
     RecordingMessageSink sink(MessageAnswer::Yes);
+    OwnMapWindowFrame own;
     QMdiArea area;
-    auto* window = new TMDIChild;
+    auto* window = new TMDIChild(own.frame);
     QMdiSubWindow* sub = area.addSubWindow(window);
     area.show();
     sub->show();

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "CommandsFixture.h"
-#include "app/dialogs/CalMapDialog.h"
-#include "app/dialogs/ErrorMessage.h"
+#include "app/dialogs/CalMap.h"
+#include "app/ui/ErrorMessage.h"
 #include "formats/Utm.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(MouseTest, CancelChangesNothing) {
     CtrlClick({50, 50});
     EXPECT_EQ(data().waypointCount, 0);
     EXPECT_FALSE(window->FModified);
-    EXPECT_EQ(pOption->defaultWaypointSymbol, 18);
+    EXPECT_EQ(settings().defaultWaypointSymbol, 18);
     EXPECT_EQ(Picture(), before);
 }
 
@@ -106,8 +106,8 @@ TEST_F(MouseTest, NumbersThatDoNotParseTakeTheirFallbacks) {
 TEST_F(MouseTest, TheNextDialogOffersTheSymbolAndDisplayChosenLast) {
     AnswerInput({.id = "ONE", .symbol = "7", .dspl = "1"});
     CtrlClick({40, 40});
-    EXPECT_EQ(pOption->defaultWaypointSymbol, 7);
-    EXPECT_EQ(pOption->defaultWaypointDspl, 1);
+    EXPECT_EQ(settings().defaultWaypointSymbol, 7);
+    EXPECT_EQ(settings().defaultWaypointDspl, 1);
     Offered offered;
     AnswerInput({}, false, &offered);
     CtrlClick({80, 40});
@@ -181,7 +181,7 @@ TEST_F(MouseTest, CreateRouteAppendsTheWaypointToTheChosenRouteOnly) {
 }
 
 TEST_F(MouseTest, UtmDialogOffersTheZoneAndTakesTheTypedPosition) {
-    pOption->TextCoordinateFormat = 4;
+    settings().TextCoordinateFormat = 4;
     const QPoint at(150, 120);
     double lat = 0, lon = 0;
     window->FMap->ToLatLon(at.x(), at.y(), lat, lon);
@@ -217,7 +217,7 @@ TEST_F(MouseTest, UtmDialogOffersTheZoneAndTakesTheTypedPosition) {
 }
 
 TEST_F(MouseTest, UtmWithoutBandIsSouthernAndAZoneOutsideIsRefused) {
-    pOption->TextCoordinateFormat = 4;
+    settings().TextCoordinateFormat = 4;
     AnswerInput({.id = "SOUTH", .latitude = "500000", .longitude = "5000000", .band = ""});
     CtrlClick({30, 30});
     ASSERT_EQ(data().waypointCount, 1);
@@ -251,8 +251,7 @@ TEST_F(MouseTest, DragScrollsTheViewWithThePointUnderTheCursor) {
 TEST_F(MouseTest, APlainPressSetsThePointOfTheCalibrationWindowWhileItIsHidden) {
     ReopenMap(600, 400, {139.0, 36.0, 140.0, 35.0});
     window->mnuCalMapClick();
-    auto* calibration = window->findChild<TfrmCalMap*>("frmCalMap");
-    ASSERT_NE(calibration, nullptr);  // the program has none: the window made its own
+    TfrmCalMap* calibration = frame_->Forms().calMap;
     EXPECT_TRUE(calibration->isVisible());
     calibration->hide();
     QTest::mouseClick(window->MapImage, Qt::LeftButton, {}, {45, 67});

@@ -24,7 +24,7 @@ class CommandsScreenshotTest : public CommandsTest, public ::testing::WithParamI
 TEST_P(CommandsScreenshotTest, InputDialogAndWindow) {
     const Shot& shot = GetParam();
     ScopedLanguage language(shot.language);
-    pOption->TextCoordinateFormat = shot.coordinateFormat;
+    settings().TextCoordinateFormat = shot.coordinateFormat;
     ReopenMap(640, 480, {139.0, 36.0, 140.0, 35.0});
     if (shot.forRoute) {
         const int r = data().AddRoute() - 1;

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "CommandsFixture.h"
-#include "app/altitude/TfrmAltView.h"
+#include "app/altitude/AltView.h"
 #include "app/ui/SjisText.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST_F(ViewCommandsTest, AltOverlapDrawsTheProfilesOverTheGrid) {
 }
 
 TEST_F(ViewCommandsTest, ReopenMapLoadsTheMapAndKeepsItsFolder) {
-    pOption->MapPath = "C:\\maps\\";  // as older settings hold it
+    settings().MapPath = "C:\\maps\\";  // as older settings hold it
     ReopenMap(640, 480, kArea);
     const FileDialogRequest& request = LastRequest();
     EXPECT_EQ(request.title, "Reopen Map");
@@ -115,8 +115,8 @@ TEST_F(ViewCommandsTest, ReopenMapLoadsTheMapAndKeepsItsFolder) {
     EXPECT_EQ(request.fileName, "*.dat");
     ASSERT_EQ(request.filters.size(), 2u);
     EXPECT_EQ(request.filters[0].pattern, "*.bmp");
-    EXPECT_EQ(SjisToQString(pOption->MapPath), QPath("area.bmp").chopped(8));
-    EXPECT_TRUE(SjisToQString(pOption->MapPath).endsWith('/'));
+    EXPECT_EQ(SjisToQString(settings().MapPath), QPath("area.bmp").chopped(8));
+    EXPECT_TRUE(SjisToQString(settings().MapPath).endsWith('/'));
     EXPECT_EQ(Picture().size(), QSize(640, 480));
     EXPECT_EQ(window->MapImage->size(), QSize(640, 480));
     EXPECT_TRUE(messages.messages().empty());
@@ -135,7 +135,7 @@ TEST_F(ViewCommandsTest, ReopenMapThatDoesNotLoadSaysSo) {
     // A path written with backslashes keeps its folder up to the last one.
     Choose("C:\\maps\\area.bmp");
     window->mnuReopenMapClick();
-    EXPECT_EQ(pOption->MapPath, "C:\\maps\\");
+    EXPECT_EQ(settings().MapPath, "C:\\maps\\");
     EXPECT_EQ(messages.messages().size(), 2u);
 }
 
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewCommandsTest, TheUtmSettingOpensTheUtmWaypointEditor) {
-    pOption->TextCoordinateFormat = 4;
+    settings().TextCoordinateFormat = 4;
     QString shown;
     AnswerNextModal([&](QWidget* modal) {
         shown = modal->objectName();

@@ -85,7 +85,8 @@ TEST_F(CreateRouteTest, WithoutTheMenuItemTheIndexIsStillChosen) {
     EXPECT_EQ(w().FRouteIndex, 1);
 }
 
-// The plain route list: the data's names, OK answers the item chosen, Cancel answers none.
+// The window's own picker is the route picker: the data's names, OK answers the item chosen,
+// Cancel answers none.
 TEST_F(CreateRouteTest, TheRouteListAnswersTheChosenRouteOrNothing) {
     FillSample(data());
     for (const char* language : {"en", "ja"}) {
@@ -106,14 +107,14 @@ TEST_F(CreateRouteTest, TheRouteListAnswersTheChosenRouteOrNothing) {
             routes->setCurrentIndex(1);
             ClickButton("btnOK")(modal);
         });
-        EXPECT_EQ(TMDIChild::ShowRouteList(&w(), data()), 1);
+        EXPECT_EQ(w().PickRoute(&w(), data()), 1);
     }
     AnswerNextModal(ClickButton("btnCancel"));
-    EXPECT_EQ(TMDIChild::ShowRouteList(&w(), data()), std::nullopt);
+    EXPECT_EQ(w().PickRoute(&w(), data()), std::nullopt);
     AnswerNextModal(PressKey(Qt::Key_Escape));
-    EXPECT_EQ(TMDIChild::ShowRouteList(&w(), data()), std::nullopt);
+    EXPECT_EQ(w().PickRoute(&w(), data()), std::nullopt);
     AnswerNextModal(PressKey(Qt::Key_Return));
-    EXPECT_EQ(TMDIChild::ShowRouteList(&w(), data()), 0);
+    EXPECT_EQ(w().PickRoute(&w(), data()), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/FormatFiles.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/RecordingMessageSink.h"
+#include "tests/support/form/TestMapWindowFrame.h"
 
 // Seconds since 1970 of 2008-09-13 10:00:00 UTC, a day IGC records can carry.
 inline constexpr int kDay = 1221300000;
@@ -58,8 +59,8 @@ class FileCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
         options_ = std::make_unique<VXTOption>();
-        pOption = options_.get();
-        window_ = std::make_unique<TMDIChild>();
+        frame_ = std::make_unique<TestMapWindowFrame>(*options_);
+        window_ = std::make_unique<TMDIChild>(*frame_);
         // The menus may not be built yet: give the window the items its commands compare with.
         Item(window_->mnuImportTrack, "mnuImportTrack");
         Item(window_->mnuImportWaypoint, "mnuImportWaypoint");
@@ -74,7 +75,7 @@ class FileCommandTest : public ::testing::Test {
         EXPECT_TRUE(answers_.empty()) << answers_.size() << " dialog answers were not used";
         ClearModalAnswers();
         window_.reset();
-        pOption = nullptr;
+        frame_.reset();
         options_.reset();
     }
 
@@ -123,11 +124,13 @@ class FileCommandTest : public ::testing::Test {
     }
 
     TMDIChild& w() { return *window_; }
+    VXTOption& settings() { return *options_; }
     PlorixFile& data() { return *window_->FData; }
 
     TempConfig config_;
     formatfiles::TempDir dir_;
     std::unique_ptr<VXTOption> options_;
+    std::unique_ptr<TestMapWindowFrame> frame_;
     std::unique_ptr<TMDIChild> window_;
     RecordingMessageSink messages_;
     std::deque<FileDialogAnswer> answers_;

@@ -1,10 +1,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/dialogs/ErrorMessage.h"
-#include "app/frame/MainFrame.h"
 #include "app/mapview/Canvas.h"
 #include "app/mapview/Map.h"
+#include "app/ui/ErrorMessage.h"
 #include "control/com/ZelnikCtrl.h"
 #include "formats/Igc.h"
 #include "formats/Pot.h"
@@ -130,7 +129,7 @@ TEST_F(ImportExportTest, EachFormatWrittenAndReadBackThroughTheWindow) {
         EXPECT_EQ(w().windowTitle(), QPath(t.label));
         if (!t.importIndex) continue;
 
-        TMDIChild other;
+        TMDIChild other(*frame_);
         ScopedLanguage english("en");
         Choose(written, t.importIndex);
         other.mnuImportTrackClick(ImportItem(t.kind));  // found by its name
@@ -432,14 +431,11 @@ TEST_F(ImportExportTest, AnExportThatCannotWriteItsFileSaysSo) {
 TEST_F(ImportExportTest, ExportsNameTheControlsSelectedDatum) {
     CZelnikCtrl* control = CZelnikCtrl::Create();
     ASSERT_NE(control, nullptr);
-    // The frame takes the settings object it finds and deletes it when it closes.
-    options_.release();
-    TfrmMain frame(control);
+    TZelnik zelnik;
+    ASSERT_EQ(zelnik.Attach(control), com::S_OK);
     control->Release();
-    struct FrameInstalled {
-        explicit FrameInstalled(TfrmMain* f) { frmMain = f; }
-        ~FrameInstalled() { frmMain = nullptr; }
-    } installed(&frame);
+    TestMapWindowFrame frame(*options_, &zelnik);
+    window_ = std::make_unique<TMDIChild>(frame);
     FillSample(data());
     // The datum table's rows; the flattening difference as the control gives it (the table
     // lists it times 10^4).
@@ -455,7 +451,7 @@ TEST_F(ImportExportTest, ExportsNameTheControlsSelectedDatum) {
         {121, "WGS 84", "WGS 84", 0, 0, 0, 0, 0},
     };
     for (const Datum& d : datums) {
-        frame.Zelnik1.SelectDatum(d.index);
+        zelnik.SelectDatum(d.index);
         Export(w().mnuExportTrack, Path("t.pot"), kPot);
         const std::string line = POT::DatumLine(d.name, d.ellipsoid, d.dA, d.dF, d.dX, d.dY, d.dZ);
         EXPECT_EQ(ReadFile(Path("t.pot")).substr(0, line.size()), line) << d.name;
@@ -467,6 +463,7 @@ TEST_F(ImportExportTest, ExportsNameTheControlsSelectedDatum) {
         EXPECT_EQ(written, ReadFile(Path("t.trk"))) << d.name;
     }
     EXPECT_TRUE(messages_.messages().empty());
+    window_.reset();  // before its frame
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/dialogs/ErrorMessage.h"
 #include "app/frame/MainFrame.h"
 #include "app/mapview/Map.h"
+#include "app/ui/ErrorMessage.h"
 #include "tests/app_mapwindow_file/FileCommandTest.h"
 #include "tests/support/form/ScopedLanguage.h"
 
@@ -241,9 +241,9 @@ TEST_F(OpenSaveTest, FailedSaveKeepsTheMarkAndTheOldFileAndShowsTheFailure) {
               1);
 }
 
-TEST_F(OpenSaveTest, NewWithoutTheFrameDoesNothing) {
-    ASSERT_EQ(frmMain, nullptr);
+TEST_F(OpenSaveTest, NewIsTheFramesNewWindow) {
     w().mnuFileNewItemClick();
+    EXPECT_EQ(frame_->newWindows, 1);
     EXPECT_TRUE(requests_.empty());
     EXPECT_TRUE(messages_.messages().empty());
 }

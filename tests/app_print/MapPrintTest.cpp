@@ -14,6 +14,7 @@
 #include "app/mapwindow/MapPrint.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/form/Screenshot.h"
+#include "tests/support/form/TestMapWindowFrame.h"
 
 namespace {
 
@@ -195,7 +196,8 @@ class WindowPrintTest : public TempFolderTest {
         return QImage(QString::fromStdString(Path("page.png")));
     }
 
-    TMDIChild window;
+    OwnMapWindowFrame own;
+    TMDIChild window{own.frame};
     bool asked = false;
     bool answer = true;
 };

@@ -14,13 +14,13 @@
 #include <optional>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/dialogs/ErrorMessage.h"
 #include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
 #include "app/transfer/TransferControl.h"
 #include "app/transfer/TransferStatus.h"
 #include "app/ui/ColorRef.h"
+#include "app/ui/ErrorMessage.h"
 #include "tests/app_frame/FrameFixture.h"
 #include "tests/app_frame/SimReceiver.h"
 #include "tests/support/SimSpeed.h"
@@ -140,8 +140,8 @@ TEST_F(GpsCommandTest, DownloadFillsTheWindowWithTheReceiversData) {
     bool statusShown = false;
     QObject::connect(frame.get(), &TfrmMain::transferProgress, frame.get(), [&] {
         busyDuring = window->FBusy;
-        statusShown = frmTransferStatus && frmTransferStatus->isVisible() &&
-                      frmTransferStatus->windowTitle() == "Downloading";
+        statusShown = frame->Forms().transferStatus && frame->Forms().transferStatus->isVisible() &&
+                      frame->Forms().transferStatus->windowTitle() == "Downloading";
     });
     // Whoever sees the window free again sees its new data: the busy flag goes last.
     std::optional<int> pointsWhenFree;
@@ -181,7 +181,7 @@ TEST_F(GpsCommandTest, DownloadFillsTheWindowWithTheReceiversData) {
     EXPECT_EQ(Text(&PlorixFile::GetRouteName, data, 1), "ROUTE-1");
     EXPECT_EQ(data.GetRouteWaypointCount(1), 3);
     EXPECT_TRUE(window->FModified);
-    EXPECT_FALSE(frmTransferStatus->isVisible());
+    EXPECT_FALSE(frame->Forms().transferStatus->isVisible());
     ExpectStoresEmpty();
     for (QAction* item : {window->mnuGPSDownload, window->mnuGPSUpload,
                           window->mnuGPSNMEANavigation, frame->mnuGPSID})
@@ -287,7 +287,7 @@ TEST_F(GpsCommandTest, AnUploadTakesNoOffsetAndLeavesTheStoresEmpty) {
     EXPECT_EQ(data.SaveBytes(), before);  // the offset and the data as they were
     EXPECT_FALSE(window->FModified);
     ExpectStoresEmpty();
-    EXPECT_FALSE(frmTransferStatus->isVisible());
+    EXPECT_FALSE(frame->Forms().transferStatus->isVisible());
 }
 
 TEST_F(GpsCommandTest, TheHighestSpeedSettingLimitsTheTransfer) {
@@ -309,7 +309,7 @@ TEST_F(GpsCommandTest, TheHighestSpeedSettingLimitsTheTransfer) {
     EXPECT_EQ(window->FData->GetTrackDataCount(0), 12);
     EXPECT_EQ(speed->Requests(), std::vector<uint32_t>{38400});
     ASSERT_FALSE(rates.empty());
-    EXPECT_EQ(frmTransferStatus->lblSpeed->text(), QString::number(rates.back()));
+    EXPECT_EQ(frame->Forms().transferStatus->lblSpeed->text(), QString::number(rates.back()));
 }
 
 TEST_F(GpsCommandTest, ATrackTimeSurvivesDownloadSaveLoadAndUpload) {
@@ -355,7 +355,7 @@ TEST_F(GpsCommandTest, NoReceiverStartsNothing) {
     EXPECT_FALSE(window->FBusy);
     EXPECT_FALSE(frame->TransferRunning());
     EXPECT_EQ(window->FData->timeZone, 1234);
-    EXPECT_TRUE(!frmTransferStatus || !frmTransferStatus->isVisible());
+    EXPECT_TRUE(!frame->Forms().transferStatus || !frame->Forms().transferStatus->isVisible());
     EXPECT_TRUE(window->mnuGPSDownload->isEnabled());
 }
 
@@ -370,13 +370,13 @@ TEST_F(GpsCommandTest, CancelDuringTheTracksSkipsWaypointsAndRoutes) {
     GiveWindowARoute();
     const std::vector<uint8_t> before = window->FData->SaveBytes();
     QObject::connect(frame.get(), &TfrmMain::transferProgress, frame.get(), [&](int n, int) {
-        if (n > 0 && frmTransferStatus->FAbort == 0)
-            QTest::mouseClick(frmTransferStatus->btnCancel, Qt::LeftButton);
+        if (n > 0 && frame->Forms().transferStatus->FAbort == 0)
+            QTest::mouseClick(frame->Forms().transferStatus->btnCancel, Qt::LeftButton);
     });
 
     Download();
 
-    EXPECT_EQ(frmTransferStatus->FAbort, 1);
+    EXPECT_EQ(frame->Forms().transferStatus->FAbort, 1);
     EXPECT_EQ(window->FData->SaveBytes(), before);
     EXPECT_FALSE(window->FModified);
     EXPECT_TRUE(sink->messages().empty());  // the user knows why it stopped
@@ -457,11 +457,11 @@ TEST_F(GpsCommandTest, CancelWhileTheReceiverIsSilentClosesTheProgressWindowAtOn
     AnswerNextModal(Choose({}));
     window->mnuGPSDownload->trigger();
     ASSERT_TRUE(WaitFor([&] { return receiver.sim.SwitchedOffAt().has_value(); }, 30000));
-    ASSERT_TRUE(frmTransferStatus->isVisible());
+    ASSERT_TRUE(frame->Forms().transferStatus->isVisible());
     QElapsedTimer sinceCancel;
     sinceCancel.start();
-    QTest::mouseClick(frmTransferStatus->btnCancel, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !frmTransferStatus->isVisible(); }, 30000));
+    QTest::mouseClick(frame->Forms().transferStatus->btnCancel, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Forms().transferStatus->isVisible(); }, 30000));
 
     EXPECT_LT(sinceCancel.elapsed(), 2500);
     WaitUntilFree(window);
@@ -496,7 +496,7 @@ TEST_F(GpsCommandTest, ASecondDownloadFromAnotherWindowIsRefusedWhileOneRuns) {
 
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(other->FBusy);
-    EXPECT_EQ(frmTransferStatus->FOwner, window);
+    EXPECT_EQ(frame->Forms().transferStatus->FOwner, window);
     WaitUntilFree(window);
     EXPECT_EQ(window->FData->GetTrackDataCount(0), 30);
     EXPECT_EQ(other->FData->trackCount, 0);
@@ -509,13 +509,13 @@ TEST_F(GpsCommandTest, TheProgressWindowClosesWhenItsMapWindowWasDestroyed) {
     Start();
     AnswerNextModal(Choose({}));
     window->mnuGPSDownload->trigger();
-    ASSERT_TRUE(frmTransferStatus->isVisible());
+    ASSERT_TRUE(frame->Forms().transferStatus->isVisible());
 
     delete window->parentWidget();  // as only the program itself can, while it is busy
     ASSERT_TRUE(WaitFor([&] { return !frame->TransferRunning(); }, 30000));
     QApplication::processEvents();
 
-    EXPECT_FALSE(frmTransferStatus->isVisible());
+    EXPECT_FALSE(frame->Forms().transferStatus->isVisible());
 }
 
 TEST_F(GpsCommandTest, AFailedTransferWaitsWithoutHoldingTheUserInterface) {
@@ -549,7 +549,7 @@ TEST_F(GpsCommandTest, AFailedTransferWaitsWithoutHoldingTheUserInterface) {
     EXPECT_GE(ticks, 10);  // the UI thread kept answering while it waited
     EXPECT_EQ(window->FData->trackCount, 0);
     EXPECT_FALSE(window->FModified);
-    EXPECT_FALSE(frmTransferStatus->isVisible());
+    EXPECT_FALSE(frame->Forms().transferStatus->isVisible());
     ExpectStoresEmpty();
 }
 

@@ -20,11 +20,10 @@
 #include <memory>
 
 #include "CommonLib/PlorixFile.h"
-#include "app/dialogs/ErrorMessage.h"
-#include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
 #include "app/transfer/TransferControl.h"
 #include "app/transfer/TransferStatus.h"
+#include "app/ui/ErrorMessage.h"
 #include "formats/Utm.h"
 #include "platform/TimeZone.h"
 #include "tests/app_transfer/ControlFixture.h"
@@ -78,22 +77,21 @@ class TransferDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         options = std::make_unique<VXTOption>();
-        pOption = options.get();
-        pOption->CommPort = kPort;
+        options->CommPort = kPort;
         transfertest::AttachControl(host);
         host.SelectDatumByName(u"Tokyo");
         SetUTMEllipsoid(host.GetMapDatumDeltaA(), host.GetMapDatumDeltaF());
-        dialog = std::make_unique<TfrmTransferControl>(host);
+        dialog = std::make_unique<TfrmTransferControl>(host, *options);
     }
     void TearDown() override {
         ClearModalAnswers();
         dialog.reset();
-        pOption = nullptr;
         SetUTMEllipsoid(0, 0);
     }
     // Shows the dialog modally for `direction`; `answer` acts in it as a user.
-    int Run(bool download, ModalAnswer answer, TMDIChild* window = nullptr) {
-        dialog->SetTransfer(window, download);
+    // `data`: the map window's data, which an upload copies into the control.
+    int Run(bool download, ModalAnswer answer, const PlorixFile* data = nullptr) {
+        dialog->SetTransfer(nullptr, data, download);
         AnswerNextModal(std::move(answer));
         return dialog->exec();
     }
@@ -136,7 +134,7 @@ TEST(TimeZoneOffsetText, IsHoursWestOfUtcInSeconds) {
 
 TEST_F(TransferDialogTest, ShowsTheOffsetWithItsFractionAndStepsFromTheWholeHour) {
     ScopedZone zone("Asia/Kolkata");
-    dialog->SetTransfer(nullptr, true);
+    dialog->SetTransfer(nullptr, nullptr, true);
     dialog->show();
     EXPECT_EQ(dialog->edtTimeZoneOffset->text(), "-5.5");
     EXPECT_EQ(dialog->udTimeZoneOffset->value(), -5);
@@ -178,7 +176,7 @@ TEST_F(TransferDialogTest, CarriesTheNamesAndTextsOfBothLanguages) {
     };
     for (const Case& c : cases) {
         ScopedLanguage language(c.language);
-        TfrmTransferControl form(host);
+        TfrmTransferControl form(host, *options);
         EXPECT_EQ(form.objectName(), "frmTransferControl");
         EXPECT_EQ(form.windowTitle(), "Data Transfer Control");
         EXPECT_EQ(form.cbTrack->text(), QString::fromUtf8(c.track));
@@ -188,7 +186,7 @@ TEST_F(TransferDialogTest, CarriesTheNamesAndTextsOfBothLanguages) {
                                  "stMapDatum", "stCommPort", "stTimeZoneOffset",
                                  "edtTimeZoneOffset", "udTimeZoneOffset", "btnOK", "btnCancel"})
             EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
-        form.SetTransfer(nullptr, true);
+        form.SetTransfer(nullptr, nullptr, true);
         form.show();
         SaveScreenshot(&form, QStringLiteral("frmTransferControl-%1").arg(c.language));
         EXPECT_EQ(FaultText(CaptionFaults(&form)), "");
@@ -209,10 +207,10 @@ TEST_F(TransferDialogTest, ListsTheControlsDatumsAndPorts) {
 }
 
 TEST_F(TransferDialogTest, DirectionSetsTheCaptionAndTheOffsetControls) {
-    dialog->SetTransfer(nullptr, true);
+    dialog->SetTransfer(nullptr, nullptr, true);
     EXPECT_EQ(dialog->windowTitle(), "Download");
     EXPECT_TRUE(dialog->edtTimeZoneOffset->isEnabled());
-    dialog->SetTransfer(nullptr, false);
+    dialog->SetTransfer(nullptr, nullptr, false);
     EXPECT_EQ(dialog->windowTitle(), "Upload");
     for (QWidget* w : {static_cast<QWidget*>(dialog->stTimeZoneOffset),
                        static_cast<QWidget*>(dialog->edtTimeZoneOffset),
@@ -235,7 +233,7 @@ TEST_F(TransferDialogTest, ADatumPickedAndCancelledChangesNothing) {
     });
     EXPECT_EQ(result, TfrmTransferControl::kResultCancel);
     EXPECT_EQ(host.GetSelectedDatumNumber(), 116);
-    EXPECT_EQ(pOption->DatumName, "Tokyo");
+    EXPECT_EQ(options->DatumName, "Tokyo");
     EXPECT_EQ(Northing(), before);
     // The next showing shows the datum in use.
     dialog->show();
@@ -254,7 +252,7 @@ TEST_F(TransferDialogTest, OkAppliesTheDatumEvenWhenNoReceiverAnswers) {
     EXPECT_EQ(result, TfrmTransferControl::kResultCancel);
     ASSERT_EQ(sink.messages().size(), 1u);
     EXPECT_EQ(sink.messages()[0].errorCode, ERR_NO_RESPONSE);
-    EXPECT_EQ(pOption->DatumName, "WGS 84");
+    EXPECT_EQ(options->DatumName, "WGS 84");
     EXPECT_EQ(host.GetDatumName(), u"WGS 84");
     EXPECT_NE(Northing(), before);
     EXPECT_EQ(host.GetCommPort(), kPort);
@@ -276,7 +274,7 @@ TEST_F(TransferDialogTest, APortHeldByAnotherProgramSaysSo) {
 TEST_F(TransferDialogTest, APortOutsideTheListKeepsTheControlsPort) {
     auto receiver = Receiver();
     host.SetCommPort(kPort);
-    pOption->CommPort = 12;  // as a damaged setting would hold it
+    options->CommPort = 12;  // as a damaged setting would hold it
     dialog->show();
     EXPECT_EQ(dialog->cbCommPort->currentIndex(), -1);
     dialog->hide();
@@ -288,8 +286,7 @@ TEST_F(TransferDialogTest, APortOutsideTheListKeepsTheControlsPort) {
 
 TEST_F(TransferDialogTest, UploadCopiesOnlyTheTickedKindsAfterTheReceiverAnswered) {
     auto receiver = Receiver();
-    TMDIChild window;
-    PlorixFile& data = *window.FData;
+    PlorixFile data;
     data.SetTrackCount(1);
     data.SetTrackDataCount(0, 1);
     data.SetWaypointCount(2);
@@ -303,7 +300,7 @@ TEST_F(TransferDialogTest, UploadCopiesOnlyTheTickedKindsAfterTheReceiverAnswere
             modal->findChild<QCheckBox*>("cbTrack")->setChecked(false);
             QTest::mouseClick(modal->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         },
-        &window);
+        &data);
 
     EXPECT_EQ(result, TfrmTransferControl::kResultOK);
     EXPECT_TRUE(sink.messages().empty());
@@ -316,10 +313,10 @@ TEST_F(TransferDialogTest, UploadCopiesOnlyTheTickedKindsAfterTheReceiverAnswere
 
 TEST_F(TransferDialogTest, UploadCopiesNothingWhenTheReceiverDoesNotAnswer) {
     ::setenv(("ZELNIK_COM" + std::to_string(kPort)).c_str(), "/nonexistent/tty", 1);
-    TMDIChild window;
-    window.FData->SetWaypointCount(1);
+    PlorixFile data;
+    data.SetWaypointCount(1);
 
-    EXPECT_EQ(Run(false, Click("btnOK"), &window), TfrmTransferControl::kResultCancel);
+    EXPECT_EQ(Run(false, Click("btnOK"), &data), TfrmTransferControl::kResultCancel);
     EXPECT_EQ(host.GetWaypointCount(), 0);
 }
 

@@ -1,5 +1,6 @@
-// What the editors' tests share besides the grid input: a settings object in a fresh registry
-// folder and a real map window with its data.
+// What the editors' tests share besides the grid input: a settings object read from a fresh
+// registry folder, and a real map window with its data in a test frame over those settings.
+// All are made with the fixture, so that an editor member of a test can take the settings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,23 +12,17 @@
 #include "tests/platform_com/TempConfig.h"
 #include "tests/support/form/DialogRunner.h"
 #include "tests/support/form/EditorTesting.h"
+#include "tests/support/form/TestMapWindowFrame.h"
 
 class EditorFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        options_ = std::make_unique<VXTOption>();
-        pOption = options_.get();
-        // The window reads the settings as it is made.
-        window_ = std::make_unique<TMDIChild>();
-    }
     void TearDown() override {
         ClearModalAnswers();
         window_.reset();
-        pOption = nullptr;
-        options_.reset();
     }
 
     TempConfig config_;
-    std::unique_ptr<VXTOption> options_;
-    std::unique_ptr<TMDIChild> window_;
+    VXTOption options_;
+    TestMapWindowFrame frame_{options_};
+    std::unique_ptr<TMDIChild> window_ = std::make_unique<TMDIChild>(frame_);
 };

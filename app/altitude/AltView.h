@@ -12,6 +12,7 @@
 
 class ChartImage;
 class PlorixFile;
+class VXTOption;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,7 +23,8 @@ class QToolBar;
 class TfrmAltView : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmAltView(QWidget* parent = nullptr);
+    // The legs are drawn in the pen colours of `settings`.
+    explicit TfrmAltView(const VXTOption& settings, QWidget* parent = nullptr);
     ~TfrmAltView() override;
 
     // Remembers the data (not owned) and lists "All Tracks" and its tracks; null changes nothing.
@@ -68,10 +70,8 @@ class TfrmAltView : public QDialog {
     void DrawChart();
     void SizePicture();
 
+    const VXTOption& settings_;
     PlorixFile* FData = nullptr;
     std::unique_ptr<Alt> FAlt;
     int32_t FTimeAxis = 0;
 };
-
-// The one altitude view of the program, created at start-up.
-extern TfrmAltView* frmAltView;

@@ -5,16 +5,27 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 
+class Map;
 class PlorixFile;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TMDIChild;
+
+// The map window being calibrated, as the calibration window reaches it: its presses give the
+// points, Apply writes the calibration of its map and redraws it, the waypoint list shows its
+// data. The map and the data belong to the window and are used only while it lives.
+struct CalibrationTarget {
+    QPointer<QWidget> window;
+    Map* map = nullptr;
+    const PlorixFile* data = nullptr;
+    std::function<void()> redraw;
+};
 
 class TfrmCalMap : public QDialog {
     Q_OBJECT
@@ -51,16 +62,15 @@ class TfrmCalMap : public QDialog {
     // picker lists the waypoints' IDs; tests answer it as they answer any modal window.
     std::function<int(QWidget* parent, const PlorixFile& data)> PickWaypoint;
 
-    // Remembers the window and its data; the edits, pixels and radio buttons keep what they held.
-    void SetTarget(TMDIChild* window, PlorixFile* data);
-    TMDIChild* Target() const { return window_; }
+    // Remembers the window; the edits, pixels and radio buttons keep what they held.
+    void SetTarget(CalibrationTarget target);
     void SetPoint1(int32_t x, int32_t y);
     void SetPoint2(int32_t x, int32_t y);
     void SetCoord1(double longitude, double latitude);
     void SetCoord2(double longitude, double latitude);
     // A plain press at image pixel (x, y) of a map window: sets the chosen point, but only when
     // the press was in the window being calibrated.
-    void MapPressed(const TMDIChild* window, int32_t x, int32_t y);
+    void MapPressed(const QWidget* window, int32_t x, int32_t y);
 
     void btnApplyClick();
     void btnWptClick();
@@ -72,10 +82,6 @@ class TfrmCalMap : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    TMDIChild* window_ = nullptr;
-    PlorixFile* data_ = nullptr;
+    CalibrationTarget target_;
     int32_t p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0;
 };
-
-// The program's one calibration window, created at start-up.
-extern TfrmCalMap* frmCalMap;

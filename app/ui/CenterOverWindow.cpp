@@ -1,4 +1,4 @@
-#include "app/transfer/CenterOverWindow.h"
+#include "app/ui/CenterOverWindow.h"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/frame/PreferenceGlue.h"
+#include "app/dialogs/PreferenceGlue.h"
 
 class QColorDialog;
 class QComboBox;
@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class VXTOption;
 
 class TfrmPreference : public QDialog {
     Q_OBJECT
@@ -26,7 +27,8 @@ class TfrmPreference : public QDialog {
     static constexpr int kResultOK = 1;
     static constexpr int kResultCancel = 2;
 
-    explicit TfrmPreference(QWidget* owner = nullptr);
+    // Shows and changes `settings`, the program's one settings object.
+    explicit TfrmPreference(VXTOption& settings, QWidget* owner = nullptr);
     // Stores the coordinate format and the highest speed (FormDestroy).
     ~TfrmPreference() override;
 
@@ -69,12 +71,14 @@ class TfrmPreference : public QDialog {
   private:
     // Runs the colour dialog; false when it was cancelled.
     bool PickColor(QColor& chosen);
+
+    VXTOption& settings_;
     void ShowTraceMark(const QString& name);
 };
 
-// The main frame's preference command: the dialog owned by `owner`, shown modally, read and
-// deleted (its destruction stores the coordinate style and the speed).
-PreferenceAnswer RunPreferenceDialog(QWidget* owner);
+// The main frame's preference command: the dialog owned by `owner` over `settings`, shown
+// modally, read and deleted (its destruction stores the coordinate style and the speed).
+PreferenceAnswer RunPreferenceDialog(QWidget* owner, VXTOption& settings);
 
 // A colour panel shows `ref` (0x00BBGGRR).
 void ShowPanelColor(QPushButton* panel, int ref);

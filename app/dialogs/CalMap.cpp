@@ -1,4 +1,4 @@
-#include "app/dialogs/CalMapDialog.h"
+#include "app/dialogs/CalMap.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,13 +13,10 @@
 
 #include "CommonLib/AngleUnit.h"
 #include "CommonLib/PlorixFile.h"
-#include "app/editors/SelWaypoint.h"
+#include "app/dialogs/SelWaypoint.h"
 #include "app/mapview/Map.h"
-#include "app/mapwindow/MDIChild.h"
 #include "app/ui/Captions.h"
 #include "app/ui/SjisText.h"
-
-TfrmCalMap* frmCalMap = nullptr;
 
 namespace {
 
@@ -134,13 +131,10 @@ TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(TfrmSelW
     ApplyCaptions(this, kCaptions);
 }
 
-TfrmCalMap::~TfrmCalMap() {
-    if (frmCalMap == this) frmCalMap = nullptr;
-}
+TfrmCalMap::~TfrmCalMap() = default;
 
-void TfrmCalMap::SetTarget(TMDIChild* window, PlorixFile* data) {
-    window_ = window;
-    data_ = data;
+void TfrmCalMap::SetTarget(CalibrationTarget target) {
+    target_ = std::move(target);
 }
 
 void TfrmCalMap::SetPoint1(int32_t x, int32_t y) {
@@ -167,9 +161,9 @@ void TfrmCalMap::SetCoord2(double longitude, double latitude) {
     edtP2Lat->setText(DmsText(latitude));
 }
 
-void TfrmCalMap::MapPressed(const TMDIChild* window, int32_t x, int32_t y) {
+void TfrmCalMap::MapPressed(const QWidget* window, int32_t x, int32_t y) {
     // Presses in other windows (or panning there) would give pixels of another map.
-    if (!window || window != window_) return;
+    if (!window || window != target_.window) return;
     if (rbP1->isChecked())
         SetPoint1(x, y);
     else if (rbP2->isChecked())
@@ -181,19 +175,22 @@ void TfrmCalMap::btnApplyClick() {
     const double lat1 = AngleOf(edtP1Lat);
     const double lon2 = AngleOf(edtP2Lon);
     const double lat2 = AngleOf(edtP2Lat);
-    if (lon1 == lon2 || lat1 == lat2 || !window_ || !window_->FMap) return;
+    // A window closed meanwhile has taken its map along.
+    if (lon1 == lon2 || lat1 == lat2 || !target_.window || !target_.map) return;
     // The map view shows its own message when the file cannot be written.
-    window_->FMap->WriteCalibration(p1x_, p1y_, p2x_, p2y_, lon1, lat1, lon2, lat2);
-    window_->FMap->Reload();
-    window_->RedrawMap();
+    target_.map->WriteCalibration(p1x_, p1y_, p2x_, p2y_, lon1, lat1, lon2, lat2);
+    target_.map->Reload();
+    if (target_.redraw) target_.redraw();
     close();
 }
 
 void TfrmCalMap::btnWptClick() {
-    if (!data_ || !PickWaypoint) return;
-    const int chosen = PickWaypoint(this, *data_);
+    if (!target_.window || !target_.data || !PickWaypoint) return;
+    const int chosen = PickWaypoint(this, *target_.data);
     double lat = 0, lon = 0, alt = 0;
-    if (chosen < 0 || !data_->GetWaypointPosition(chosen, &lat, &lon, &alt)) return;
+    if (chosen < 0 || !target_.window ||
+        !target_.data->GetWaypointPosition(chosen, &lat, &lon, &alt))
+        return;
     if (rbP1->isChecked())
         SetCoord1(lon, lat);
     else

@@ -1,10 +1,7 @@
-#include "app/dialogs/ErrorMessage.h"
+#include "app/ui/ErrorMessage.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <optional>
 
-#include "app/dialogs/MessageForm.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/UiText.h"
 
@@ -25,6 +22,11 @@ constexpr ErrorText kErrorTexts[] = {
       "Can't export.\nFile type may not be supported."}},
 };
 
+ErrorWindow& InstalledWindow() {
+    static ErrorWindow window;
+    return window;
+}
+
 }  // namespace
 
 QString ErrorMessageText(int code) {
@@ -36,21 +38,22 @@ QString ErrorMessageText(int code) {
 void ShowErrorMessage(int code) {
     const QString text = ErrorMessageText(code);
     if (text.isEmpty()) return;
-    // Without the main frame's form (a test, an early error) one lives for this message only.
-    std::optional<TfrmMessage> own;
-    TfrmMessage* form = frmMessage;
-    if (!form) form = &own.emplace();
-    form->stMsg1->setText(text);
-
     Message message;
     message.text = text;
-    message.caption = form->windowTitle();
+    message.caption = "Message";  // the message form's caption, in every language
     message.kind = MessageKind::Error;
     message.errorCode = code;
-    message.present = [form] {
-        QApplication::beep();
-        form->exec();
-        return MessageAnswer::Ok;
-    };
+    if (const ErrorWindow window = InstalledWindow()) {
+        message.present = [window, text] {
+            QApplication::beep();
+            window(text);
+            return MessageAnswer::Ok;
+        };
+    }
     ShowMessage(message);
+}
+
+ErrorWindow SetErrorWindow(ErrorWindow window) {
+    std::swap(InstalledWindow(), window);
+    return window;
 }

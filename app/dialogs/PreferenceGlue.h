@@ -1,4 +1,4 @@
-// The frame's side of the preference dialog: the dialog is shown by a runner (the dialog's own
+// The preference command's side of the dialog: the dialog is shown by a runner (the dialog's own
 // by default; tests install theirs), and its answer is taken into the settings here. Without a
 // runner the command does nothing.
 #pragma once
@@ -17,8 +17,8 @@ struct PreferenceAnswer {
     int commPortIndex = -1;  // the port list's selection; -1 for none
 };
 
-// Creates the dialog owned by `owner`, shows it modally, reads it and deletes it.
-using PreferenceDialogRunner = std::function<PreferenceAnswer(QWidget* owner)>;
+// Creates the dialog owned by `owner` over `settings`, shows it modally, reads it and deletes it.
+using PreferenceDialogRunner = std::function<PreferenceAnswer(QWidget* owner, VXTOption& settings)>;
 
 // Installs the runner (an empty one removes it) and returns the previous one.
 PreferenceDialogRunner SetPreferenceDialogRunner(PreferenceDialogRunner runner);

@@ -1,6 +1,6 @@
-#include "app/frame/PreferenceGlue.h"
+#include "app/dialogs/PreferenceGlue.h"
 
-#include "app/dialogs/PreferenceDialog.h"
+#include "app/dialogs/Preference.h"
 #include "app/settings/VXTOption.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/editors/SelWaypoint.h"
+#include "app/dialogs/SelWaypoint.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>

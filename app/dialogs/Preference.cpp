@@ -1,4 +1,4 @@
-#include "app/dialogs/PreferenceDialog.h"
+#include "app/dialogs/Preference.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -35,12 +35,6 @@ constexpr Caption kCaptions[] = {
     {"gbCoordFmt", "座標形式", "Coord Fmt"},
 };
 
-// The dialog lives inside the main frame's preference command, while the settings object does.
-VXTOption& Options() {
-    Q_ASSERT(pOption);
-    return *pOption;
-}
-
 QPushButton* MakePanel(const char* name, QWidget* parent) {
     auto* panel = new QPushButton(parent);
     panel->setObjectName(name);
@@ -71,7 +65,8 @@ void ShowPanelColor(QPushButton* panel, int ref) {
     panel->setProperty("colorRef", ref);
 }
 
-TfrmPreference::TfrmPreference(QWidget* owner) : QDialog(owner) {
+TfrmPreference::TfrmPreference(VXTOption& settings, QWidget* owner)
+    : QDialog(owner), settings_(settings) {
     setObjectName("frmPreference");
     setWindowTitle("Preference");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -194,7 +189,7 @@ TfrmPreference::~TfrmPreference() {
 void TfrmPreference::FormCreate() {
     ApplyCaptions(this, kCaptions);
 
-    VXTOption& options = Options();
+    VXTOption& options = settings_;
     const QString traceMark = SjisToQString(options.TraceMark);
     ShowTraceMark(traceMark);
     // An exact, case-sensitive match, or no selection.
@@ -223,7 +218,7 @@ void TfrmPreference::FormCreate() {
 }
 
 void TfrmPreference::FormDestroy() {
-    VXTOption& options = Options();
+    VXTOption& options = settings_;
     options.TextCoordinateFormat = rbUTM->isChecked()   ? 4
                                    : rbDeg->isChecked() ? 1
                                    : rbDM->isChecked()  ? 2
@@ -242,7 +237,7 @@ void TfrmPreference::ShowTraceMark(const QString& name) {
 void TfrmPreference::cbTraceMarkChange() {
     const QString name = cbTraceMark->currentText();
     ShowTraceMark(name);
-    Options().SetTraceMark(QStringToSjis(name));
+    settings_.SetTraceMark(QStringToSjis(name));
 }
 
 bool TfrmPreference::PickColor(QColor& chosen) {
@@ -260,7 +255,7 @@ void TfrmPreference::pnlSelColor0Click(QPushButton* sender) {
         if (pnlSelColor[i] == sender) index = i;
     const auto ref = static_cast<int32_t>(RefFromColor(chosen));
     ShowPanelColor(pnlSelColor[index], ref);
-    Options().PenColor[index] = ref;
+    settings_.PenColor[index] = ref;
 }
 
 void TfrmPreference::pnlWptColorClick() {
@@ -268,15 +263,15 @@ void TfrmPreference::pnlWptColorClick() {
     if (!PickColor(chosen)) return;
     const auto ref = static_cast<int32_t>(RefFromColor(chosen));
     ShowPanelColor(pnlWptColor, ref);
-    Options().WaypointColor = ref;
+    settings_.WaypointColor = ref;
 }
 
 void TfrmPreference::reject() {
     done(kResultCancel);
 }
 
-PreferenceAnswer RunPreferenceDialog(QWidget* owner) {
-    TfrmPreference dialog(owner);
+PreferenceAnswer RunPreferenceDialog(QWidget* owner, VXTOption& settings) {
+    TfrmPreference dialog(settings, owner);
     PreferenceAnswer answer;
     answer.result = dialog.exec();
     answer.trackPenWidth = dialog.edtTrackPenWidth->text();

@@ -1,10 +1,8 @@
-#include "app/dialogs/MessageForm.h"
+#include "app/dialogs/Message.h"
 
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-
-TfrmMessage* frmMessage = nullptr;
 
 namespace {
 
@@ -47,10 +45,13 @@ TfrmMessage::TfrmMessage(QWidget* parent)
     connect(bbOK, &QPushButton::clicked, this, &TfrmMessage::bbOKClick);
 }
 
-TfrmMessage::~TfrmMessage() {
-    if (frmMessage == this) frmMessage = nullptr;
-}
+TfrmMessage::~TfrmMessage() = default;
 
 void TfrmMessage::bbOKClick() {
     close();
+}
+
+void TfrmMessage::ShowText(const QString& text) {
+    stMsg1->setText(text);
+    exec();
 }

@@ -1,4 +1,4 @@
-#include "app/altitude/TfrmAltView.h"
+#include "app/altitude/AltView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,11 +12,10 @@
 #include "app/altitude/AltChart.h"
 #include "app/altitude/AltViewText.h"
 #include "app/altitude/ChartImage.h"
+#include "app/settings/VXTOption.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/UiText.h"
 #include "platform/CodePage.h"
-
-TfrmAltView* frmAltView = nullptr;
 
 namespace {
 
@@ -58,7 +57,8 @@ class LegUpDown : public QSpinBox {
 
 }  // namespace
 
-TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
+TfrmAltView::TfrmAltView(const VXTOption& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
     setObjectName("frmAltView");
     setWindowTitle(TextOf(kForm));
     resize(640, 400);
@@ -115,9 +115,7 @@ TfrmAltView::TfrmAltView(QWidget* parent) : QDialog(parent) {
 }
 
 // FormDestroy: the scaler goes with FAlt.
-TfrmAltView::~TfrmAltView() {
-    if (frmAltView == this) frmAltView = nullptr;
-}
+TfrmAltView::~TfrmAltView() = default;
 
 void TfrmAltView::FormCreate() {
     cbXTime->setText(TextOf(kXTime));
@@ -179,7 +177,7 @@ void TfrmAltView::ClearChart() {
 }
 
 void TfrmAltView::DrawChart() {
-    AltChart chart(imgAltView->Picture, *FAlt, font());
+    AltChart chart(imgAltView->Picture, *FAlt, settings_.PenColor, font());
     const AltChartChoice choice{cbSelTrack->currentIndex(), udSelSegment->value(), FTimeAxis != 0};
     const std::optional<AltChartRange> range = chart.DrawChart(FData, choice);
     if (!range) return;
