@@ -5,13 +5,22 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "app/mapview/CanvasRecording.h"
 #include "app/ui/ColorRef.h"
 
 namespace {
+
+// How far beyond the image a point of a polyline handed to the painter whole may lie: the
+// rasteriser's fixed-point coordinates hold this much, the picture's largest side.
+constexpr double kReach = 32768.0;
+// Texts laid out a canvas keeps: the labels of a few thousand waypoints, and their pictures.
+constexpr qsizetype kLaidOutKept = 8192;
+constexpr qsizetype kLaidOutBytes = qsizetype{8} << 20;
 
 bool IsFinite(QPointF p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -209,7 +218,9 @@ void Canvas::StrokeSegment(QPainter& painter, QPointF from, QPointF to) const {
 
 void Canvas::LineTo(double x, double y) {
     const QPointF to(x, y);
-    if (Painting p{*this}) {
+    if (recording_)
+        recording_->AddLine(*this, penPos_, to);
+    else if (Painting p{*this}) {
         p->setPen(QtPen(Pen));
         StrokeSegment(*p, penPos_, to);
     }
@@ -218,14 +229,39 @@ void Canvas::LineTo(double x, double y) {
 
 void Canvas::Polyline(std::span<const QPointF> points) {
     if (points.size() < 2) return;
+    if (recording_) return recording_->AddPoints(CanvasRecording::Kind::Polyline, *this, points);
     Painting p{*this};
     if (!p) return;
     p->setPen(QtPen(Pen));
     for (size_t i = 1; i < points.size(); ++i) StrokeSegment(*p, points[i - 1], points[i]);
 }
 
+void Canvas::Stroke(std::span<const QPointF> points) {
+    if (points.size() < 2) return;
+    if (recording_) return recording_->AddPoints(CanvasRecording::Kind::Stroke, *this, points);
+    const double left = -kReach, right = Width() + kReach;
+    const double top = -kReach, bottom = Height() + kReach;
+    // Not-a-number fails every comparison, so it is out of reach too.
+    bool inside = true;
+    for (const QPointF& p : points)
+        inside &= p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+    if (!inside) return Polyline(points);
+    StrokeWithinReach(points);
+}
+
+void Canvas::StrokeWithinReach(std::span<const QPointF> points) {
+    if (points.size() < 2) return;
+    if (Pen.style != PenStyle::Solid) return Polyline(points);
+    Painting p{*this};
+    if (!p) return;
+    p->setPen(QtPen(Pen));
+    p->drawPolyline(points.data(), static_cast<int>(points.size()));
+}
+
 void Canvas::Polygon(std::span<const QPointF> points) {
-    if (points.empty() || !std::all_of(points.begin(), points.end(), IsFinite)) return;
+    if (points.empty()) return;
+    if (recording_) return recording_->AddPoints(CanvasRecording::Kind::Polygon, *this, points);
+    if (!std::all_of(points.begin(), points.end(), IsFinite)) return;
     Painting p{*this};
     if (!p) return;
     // Cut to a margin around the image: the cut edges lie outside it, so they never show.
@@ -239,6 +275,9 @@ void Canvas::Polygon(std::span<const QPointF> points) {
 }
 
 void Canvas::Rectangle(double left, double top, double right, double bottom) {
+    if (recording_)
+        return recording_->AddBox(CanvasRecording::Kind::Rectangle, *this, left, top, right,
+                                  bottom);
     if (!FiniteEdges(left, top, right, bottom)) return;
     Painting p{*this};
     if (!p) return;
@@ -256,6 +295,8 @@ void Canvas::Rectangle(double left, double top, double right, double bottom) {
 }
 
 void Canvas::FillRect(double left, double top, double right, double bottom) {
+    if (recording_)
+        return recording_->AddBox(CanvasRecording::Kind::FillRect, *this, left, top, right, bottom);
     if (!FiniteEdges(left, top, right, bottom)) return;
     Painting p{*this};
     if (!p) return;
@@ -276,6 +317,8 @@ void Canvas::FrameRect(double left, double top, double right, double bottom) {
 }
 
 void Canvas::Ellipse(double left, double top, double right, double bottom) {
+    if (recording_)
+        return recording_->AddBox(CanvasRecording::Kind::Ellipse, *this, left, top, right, bottom);
     if (!FiniteEdges(left, top, right, bottom)) return;
     const QRectF r = EdgeRect(left, top, right, bottom);
     const double limit = 4.0 * (std::max(Width(), Height()) + 16);
@@ -288,26 +331,104 @@ void Canvas::Ellipse(double left, double top, double right, double bottom) {
     p->drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+const QFontMetrics& Canvas::Metrics() const {
+    if (metricsFont_ != Font || metricsBase_ != QGuiApplication::font()) {
+        metricsFont_ = Font;
+        metricsBase_ = QGuiApplication::font();
+        qFont_ = Font.ToQFont();
+        metrics_.emplace(*qFont_);
+        laidOut_.clear();
+    }
+    return *metrics_;
+}
+
 QSize Canvas::TextExtent(const QString& text) const {
-    const QFontMetrics metrics(Font.ToQFont());
+    const QFontMetrics& metrics = Metrics();
     return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
-void Canvas::TextOut(double x, double y, const QString& text) {
-    const QSize extent = TextExtent(text);
-    if (std::isfinite(x) && std::isfinite(y)) {
-        const QRectF box(x, y, extent.width(), extent.height());
-        const bool visible = box.intersects(QRectF(0, 0, Width(), Height()));
-        Painting p{*this};
-        if (p && visible) {
-            if (Brush.style == BrushStyle::Solid) p->fillRect(box, ColorFromRef(Brush.color));
-            const QFont font = Font.ToQFont();
-            p->setFont(font);
-            p->setPen(ColorFromRef(Font.color));
-            p->drawText(QPointF(x, y + QFontMetrics(font).ascent()), text);
+const LaidOutText& Canvas::LaidOut(const QString& text) const {
+    const QFontMetrics& metrics = Metrics();
+    if (const auto known = laidOut_.find(text); known != laidOut_.end()) {
+        if (!known->asGiven && !(known->pictureBrush == Brush)) {
+            laidOutBytes_ -= known->picture.sizeInBytes();
+            PaintPicture(*known);
+            laidOutBytes_ += known->picture.sizeInBytes();
         }
+        return *known;
     }
-    penPos_ = QPointF(x + extent.width(), y);
+    if (laidOut_.size() >= kLaidOutKept || laidOutBytes_ > kLaidOutBytes) {
+        laidOut_.clear();
+        laidOutBytes_ = 0;
+    }
+    LaidOutText laid;
+    laid.extent = QSize(metrics.horizontalAdvance(text), metrics.height());
+    // A line break or tab would be laid out otherwise than a painter paints it on one line.
+    laid.asGiven =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+    if (!laid.asGiven) {
+        QTextLayout layout(text, *qFont_);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        // The baseline where TextOut puts it: the font's ascent below the top.
+        if (line.isValid()) line.setPosition(QPointF(0, metrics.ascent() - line.ascent()));
+        laid.glyphs = layout.glyphRuns();
+        PaintPicture(laid);
+        laidOutBytes_ += laid.picture.sizeInBytes();
+    }
+    return *laidOut_.insert(text, std::move(laid));
+}
+
+void Canvas::PaintPicture(LaidOutText& laid) const {
+    const QRectF box(QPointF(0, 0), laid.extent);
+    QRectF covered = box;
+    for (const QGlyphRun& run : laid.glyphs) covered |= run.boundingRect();
+    // A pixel more around what the glyphs' metrics say, for their rounding.
+    const QRect area = covered.toAlignedRect().adjusted(-2, -2, 2, 2);
+    laid.picture = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    laid.pictureOffset = area.topLeft();
+    laid.pictureBrush = Brush;
+    if (laid.picture.isNull()) return;
+    laid.picture.fill(Qt::transparent);
+    QPainter p(&laid.picture);
+    p.translate(-area.topLeft());
+    if (Brush.style == BrushStyle::Solid) p.fillRect(box, ColorFromRef(Brush.color));
+    p.setPen(ColorFromRef(Font.color));
+    for (const QGlyphRun& run : laid.glyphs) p.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void Canvas::PaintText(double x, double y, const QString& text, const LaidOutText& laid) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    const QRectF box(x, y, laid.extent.width(), laid.extent.height());
+    if (!box.intersects(QRectF(0, 0, Width(), Height()))) return;
+    Painting p{*this};
+    if (!p) return;
+    if (!laid.picture.isNull() && laid.pictureBrush == Brush && x == std::trunc(x) &&
+        y == std::trunc(y)) {
+        // The text as painted before, at a whole pixel, where glyphs fall alike.
+        p->drawImage(QPointF(x, y) + laid.pictureOffset, laid.picture);
+        return;
+    }
+    if (Brush.style == BrushStyle::Solid) p->fillRect(box, ColorFromRef(Brush.color));
+    p->setPen(ColorFromRef(Font.color));
+    if (laid.asGiven) {
+        const int ascent = Metrics().ascent();
+        p->setFont(*qFont_);
+        p->drawText(QPointF(x, y + ascent), text);
+        return;
+    }
+    // The glyphs the painter would have found for the text, without finding them again.
+    for (const QGlyphRun& run : laid.glyphs) p->drawGlyphRun(QPointF(x, y), run);
+}
+
+void Canvas::TextOut(double x, double y, const QString& text) {
+    const LaidOutText& laid = LaidOut(text);
+    if (recording_)
+        recording_->AddText(*this, x, y, text, laid);
+    else
+        PaintText(x, y, text, laid);
+    penPos_ = QPointF(x + laid.extent.width(), y);
 }
 
 void Canvas::Draw(double x, double y, const QImage& picture) {
@@ -316,7 +437,9 @@ void Canvas::Draw(double x, double y, const QImage& picture) {
 
 void Canvas::StretchDraw(double left, double top, double right, double bottom,
                          const QImage& picture) {
-    if (picture.isNull() || !FiniteEdges(left, top, right, bottom)) return;
+    if (picture.isNull()) return;
+    if (recording_) return recording_->AddPicture(*this, left, top, right, bottom, picture);
+    if (!FiniteEdges(left, top, right, bottom)) return;
     const QRectF target = EdgeRect(left, top, right, bottom);
     const QRectF shown = target.intersected(QRectF(0, 0, Width(), Height()));
     if (shown.isEmpty()) return;
@@ -337,6 +460,7 @@ uint32_t Canvas::Pixel(int x, int y) const {
 }
 
 void Canvas::SetPixel(int x, int y, uint32_t color) {
+    if (recording_) return recording_->AddPixel(*this, x, y, color);
     if (!image_ || !image_->valid(x, y)) return;
     // With a Batch open the painter owns the pixels; go through it.
     if (batchPainter_)
@@ -345,9 +469,11 @@ void Canvas::SetPixel(int x, int y, uint32_t color) {
         image_->setPixelColor(x, y, ColorFromRef(color));
 }
 
-Canvas::Batch::Batch(Canvas& canvas) : canvas_(canvas), owner_(false) {
-    if (canvas_.batchPainter_ || !canvas_.image_ || canvas_.image_->isNull()) return;
+Canvas::Batch::Batch(Canvas& canvas, const QRect& clip) : canvas_(canvas), owner_(false) {
+    if (canvas_.recording_ || canvas_.batchPainter_ || !canvas_.image_ || canvas_.image_->isNull())
+        return;
     canvas_.batchPainter_ = std::make_unique<QPainter>(canvas_.image_);
+    if (!clip.isNull()) canvas_.batchPainter_->setClipRect(clip);
     owner_ = true;
 }
 

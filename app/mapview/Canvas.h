@@ -11,17 +11,27 @@
 // - TextOut paints the brush behind the text (unless the brush is clear) and moves the current
 //   position to the text's right end.
 // - The canvas does not own its image. Without an image every drawing call does nothing.
+// - A canvas can record instead of painting (Record): every drawing call is kept, with the pen,
+//   brush and font of the moment, to be painted later as often as needed (CanvasRecording.h).
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
+class CanvasRecording;
 class QPainter;
 class QPen;
 
@@ -56,6 +66,21 @@ QPen QtPen(const CanvasPen& pen);
 struct CanvasBrush {
     uint32_t color = 0xFFFFFF;  // white
     BrushStyle style = BrushStyle::Solid;
+    bool operator==(const CanvasBrush&) const = default;
+};
+
+// A text laid out once to be painted many times, as TextOut paints it: its extent and its
+// glyphs with the text's top-left corner at (0, 0). Texts with control characters keep no
+// glyphs and are painted as given.
+struct LaidOutText {
+    QSize extent;
+    QList<QGlyphRun> glyphs;
+    bool asGiven = false;
+    // The text as painted over `pictureBrush` at a whole pixel: its box and glyphs, clear
+    // around them, with its top-left corner at `pictureOffset` from the text's.
+    QImage picture;
+    QPoint pictureOffset;
+    CanvasBrush pictureBrush;
 };
 
 struct CanvasFont {
@@ -73,6 +98,7 @@ struct CanvasFont {
     int32_t Size(int dpi = 96) const;
     void SetSize(int32_t points, int dpi = 96);
     QFont ToQFont() const;
+    bool operator==(const CanvasFont&) const = default;
 };
 
 class Canvas {
@@ -85,6 +111,9 @@ class Canvas {
     // The image drawn on; not owned. It may be resized or replaced between calls, but not while
     // a Batch is open.
     void SetImage(QImage* image);
+    // While `into` is set, every drawing call is kept there instead of painted; the image then
+    // only gives the size the calls are made for, and is left as it is. Null paints again.
+    void Record(CanvasRecording* into) { recording_ = into; }
     QImage* Image() const { return image_; }
     int Width() const;   // 0 without an image
     int Height() const;  // 0 without an image
@@ -100,6 +129,10 @@ class Canvas {
     void LineTo(double x, double y);
     // Lines through the points in order with the pen; the current position does not change.
     void Polyline(std::span<const QPointF> points);
+    // The same line through many points in one painter call (joints drawn once, as a painter
+    // joins a polyline) when the pen is solid and every point lies within the rasteriser's
+    // reach; otherwise as Polyline. For the legs of a track, which may hold a million points.
+    void Stroke(std::span<const QPointF> points);
     // The closed outline with the pen, filled with the brush.
     void Polygon(std::span<const QPointF> points);
 
@@ -117,6 +150,9 @@ class Canvas {
     // brush is solid; the current position becomes (x + text width, y).
     void TextOut(double x, double y, const QString& text);
     QSize TextExtent(const QString& text) const;
+    // The text laid out in the font (valid until the next call); the last few thousand are
+    // kept, so that labels drawn again are not laid out again.
+    const LaidOutText& LaidOut(const QString& text) const;
     int TextWidth(const QString& text) const { return TextExtent(text).width(); }
     int TextHeight(const QString& text) const { return TextExtent(text).height(); }
 
@@ -130,10 +166,12 @@ class Canvas {
     void SetPixel(int x, int y, uint32_t color);
 
     // Keeps one painter open on the image for its lifetime, so that thousands of LineTo calls
-    // do not each start a painter. The image must not be resized or replaced meanwhile.
+    // do not each start a painter; with a clip, nothing outside it is painted (the pixels inside
+    // are those a painting without clip gives). The image must not be resized or replaced
+    // meanwhile. Nothing while the canvas records.
     class Batch {
       public:
-        explicit Batch(Canvas& canvas);
+        explicit Batch(Canvas& canvas, const QRect& clip = QRect());
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
@@ -144,11 +182,27 @@ class Canvas {
     };
 
   private:
+    friend class CanvasRecording;
     class Painting;  // the open painter of a Batch, or one for a single call
 
     void StrokeSegment(QPainter& painter, QPointF from, QPointF to) const;
+    const QFontMetrics& Metrics() const;
+    // The text's picture over the current brush.
+    void PaintPicture(LaidOutText& laid) const;
+    // Stroke of points known to lie within the rasteriser's reach.
+    void StrokeWithinReach(std::span<const QPointF> points);
+    // TextOut of a text laid out before, without moving the current position.
+    void PaintText(double x, double y, const QString& text, const LaidOutText& laid);
 
     QImage* image_ = nullptr;
+    CanvasRecording* recording_ = nullptr;
     QPointF penPos_;
     std::unique_ptr<QPainter> batchPainter_;
+    // The font and metrics of the last text measured: labels come by the thousand in one font.
+    mutable std::optional<CanvasFont> metricsFont_;
+    mutable QFont metricsBase_;  // the application's font it was made from
+    mutable std::optional<QFont> qFont_;
+    mutable std::optional<QFontMetrics> metrics_;
+    mutable QHash<QString, LaidOutText> laidOut_;  // in metricsFont_
+    mutable qsizetype laidOutBytes_ = 0;           // of their pictures
 };

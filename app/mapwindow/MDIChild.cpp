@@ -166,11 +166,12 @@ TMDIChild::TMDIChild(MapWindowFrame& frame, QWidget* parent)
 
     BuildMenus();
 
-    FMap = std::make_unique<Map>(MapImage->Picture().width(), MapImage->Picture().height());
+    const QSize picture = MapImage->Picture().Size();
+    FMap = std::make_unique<Map>(picture.width(), picture.height());
     // The view draws on the picture from the start; a map file comes later, if ever.
     FMap->Open(MapImage->GetCanvas(), QString());
-    FPositionMark =
-        std::make_unique<VXTPositionMark>(&MapImage->Picture(), frame_.Settings().TraceMark);
+    FPositionMark = std::make_unique<VXTPositionMark>(MapImage->Picture().Painted(),
+                                                      frame_.Settings().TraceMark);
     FData = std::make_unique<PlorixFile>();
     stAltitude->setText(QString());
     FormResize();
@@ -270,7 +271,8 @@ void TMDIChild::FormResize() {
         const QSize client = scrollArea->maximumViewportSize();
         MapImage->SetPictureSize(client.width(), client.height());
         MapImage->FitToPicture();
-        FMap->SetSize(MapImage->Picture().width(), MapImage->Picture().height());
+        const QSize picture = MapImage->Picture().Size();
+        FMap->SetSize(picture.width(), picture.height());
     }
     RedrawMap();
     if (mnuViewAltBar->isChecked()) LayoutAltitudeBar();
@@ -329,8 +331,9 @@ void TMDIChild::MainMenu1Change() {
 void TMDIChild::RecreatePositionMark() {
     // Taken off the picture first, so that no stale copy of the old mark stays on it.
     if (FPositionMark) FPositionMark->Erase();
-    FPositionMark =
-        std::make_unique<VXTPositionMark>(&MapImage->Picture(), frame_.Settings().TraceMark);
+    MapImage->Picture().Pin(QRect());
+    FPositionMark = std::make_unique<VXTPositionMark>(MapImage->Picture().Painted(),
+                                                      frame_.Settings().TraceMark);
 }
 
 void TMDIChild::LayoutAltitudeBar() {

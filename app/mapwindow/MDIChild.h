@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -161,6 +162,10 @@ class TMDIChild : public QWidget {
     int16_t markHeading_ = 0;
     void RedrawPositionMark();
     void ShowChangedMarkArea();
+    // The part of the picture the window shows, in picture pixels.
+    QRect VisibleRect() const;
+    // Paints the picture where the window shows it and where the mark goes, then the mark.
+    void PutMark(int32_t x, int32_t y, int16_t heading);
 
   public:
     // ---- File commands (MDIChildFile.cpp) ----

@@ -262,15 +262,12 @@ void TMDIChild::InputWaypoint(int x, int y) {
                        in.symbol, in.dspl);
     settings.defaultWaypointSymbol = in.symbol;
     settings.defaultWaypointDspl = in.dspl;
-    {
-        // Over the picture as it stands: no full redraw.
-        Canvas::Batch batch(*MapImage->GetCanvas());
-        DrawWaypoints();
-        if (forRoute && FRouteIndex >= 0 && FRouteIndex < FData->routeCount) {
-            FData->InsertRouteWaypoint(FRouteIndex, kRouteEnd, in.id.c_str(), in.comment.c_str(),
-                                       in.lat, in.lon, in.alt, 0, in.symbol, in.dspl);
-            DrawRoutes();
-        }
+    // Over the picture as it stands: no full redraw.
+    DrawWaypoints();
+    if (forRoute && FRouteIndex >= 0 && FRouteIndex < FData->routeCount) {
+        FData->InsertRouteWaypoint(FRouteIndex, kRouteEnd, in.id.c_str(), in.comment.c_str(),
+                                   in.lat, in.lon, in.alt, 0, in.symbol, in.dspl);
+        DrawRoutes();
     }
     MapImage->update();
 }
@@ -366,7 +363,7 @@ void TMDIChild::mnuSaveMapClick() {
     // The picture as it stands, map and drawings, in the Windows bitmap format whatever the
     // name's extension.
     QImageWriter writer(SaveDialog1.FileName, "bmp");
-    if (!writer.write(MapImage->Picture()))
+    if (!writer.write(MapImage->Picture().Composed()))
         ShowProblem(this, MessageKind::Error, kCantSaveMap,
                     SaveDialog1.FileName + "\n" + writer.errorString());
 }

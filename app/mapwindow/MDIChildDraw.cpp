@@ -1,11 +1,10 @@
 // The map window's picture: the full redraw in layers (the map or a white grid, the tracks,
 // waypoints, routes and altitude profiles, the position mark last), the track replay, the live
-// position and the visible extent.
+// position and the visible extent. The drawing routines draw through the picture's canvas, which
+// records them (MapPicture.h); the picture paints them where the window shows it.
 #include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPainter>
-#include <QPen>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,15 +13,16 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "CommonLib/PlorixFile.h"
+#include "CommonLib/TrackLegs.h"
 #include "app/altitude/CalcGridStep.h"
 #include "app/mapview/Canvas.h"
 #include "app/mapview/Map.h"
+#include "app/mapview/MapPicture.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
 #include "app/mapwindow/MapWindowFrame.h"
@@ -102,51 +102,6 @@ class TrackProjection {
     double ax_, bx_, ay_, by_;
 };
 
-// Polylines of many points, each in one painter call. The canvas clips every segment on its own
-// (one painter call each), which a track of a million points cannot afford; here a line whose
-// points are all finite and within reach of the rasteriser goes to the painter whole, anything
-// else (and everything while another painter holds the picture) to the canvas.
-class PolylinePainter {
-  public:
-    explicit PolylinePainter(Canvas& canvas) : canvas_(canvas) {}
-
-    void Stroke(std::span<const QPointF> points) {
-        if (points.size() < 2) return;
-        if (canvas_.Pen.style != PenStyle::Solid || !WithinReach(points)) {
-            painter_.reset();  // the canvas paints with a painter of its own
-            canvas_.Polyline(points);
-            return;
-        }
-        if (!painter_) {
-            painter_.emplace();
-            if (!canvas_.Image() || !painter_->begin(canvas_.Image())) {
-                painter_.reset();
-                canvas_.Polyline(points);
-                return;
-            }
-        }
-        painter_->setPen(QtPen(canvas_.Pen));
-        painter_->drawPolyline(points.data(), static_cast<int>(points.size()));
-    }
-    // Lets the canvas paint again (the painter opens anew on the next line).
-    void Pause() { painter_.reset(); }
-
-  private:
-    bool WithinReach(std::span<const QPointF> points) const {
-        const double reach = Map::kMaxSide + 1.0;
-        const double left = -reach, right = canvas_.Width() + reach;
-        const double top = -reach, bottom = canvas_.Height() + reach;
-        // Not-a-number fails every comparison, so it is out of reach too.
-        bool inside = true;
-        for (const QPointF& p : points)
-            inside &= p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
-        return inside;
-    }
-
-    Canvas& canvas_;
-    std::optional<QPainter> painter_;
-};
-
 // Truncated toward zero into an int; values beyond it saturate, and one that is not a number
 // gives 0.
 int WholeOf(double v) {
@@ -169,29 +124,24 @@ void TMDIChild::RedrawMap() {
         stAltMax->setText(QString::number(top));
     }
 
-    // The base layer: the decoded map as it was loaded, or a white picture with the grid.
-    QImage& picture = MapImage->Picture();
+    // The base layer: the decoded map as the view set it, or a white picture with the grid.
     const bool onMap = FMap->HasMap() && !FMap->BasePicture().isNull();
-    if (onMap)
-        picture = FMap->BasePicture();  // shares the map's pixels until something is drawn
-    else if (!FMap->HasMap())
-        FMap->SetBounds(west, north, east, south, true);
+    if (!FMap->HasMap()) FMap->SetBounds(west, north, east, south, true);
+    MapPicture& picture = MapImage->Picture();
+    picture.Restart();
     MapImage->FitToPicture();
-
-    // A bare map gets no painter at all, so the picture keeps sharing the map's pixels.
-    Canvas& canvas = *MapImage->GetCanvas();
     if (!onMap) {
         // Without a map (or with one that could not be read) the picture starts white.
-        Canvas::Batch batch(canvas);
         FMap->Clear();
         if (!FMap->HasMap()) DrawGrid();
     }
+    picture.EndBackground();
+    // What the window shows is painted as it is drawn (a bare map needs no painting at all).
+    if (!onMap || FData->trackCount > 0 || FData->waypointCount > 0 || FData->routeCount > 0)
+        picture.Show(VisibleRect());
     DrawTracks();
-    if (FData->waypointCount > 0 || FData->routeCount > 0) {
-        Canvas::Batch batch(canvas);
-        DrawWaypoints();
-        DrawRoutes();
-    }
+    DrawWaypoints();
+    DrawRoutes();
     DrawAltitudeOverlay();
     RedrawPositionMark();
     ShowMapExtent();
@@ -230,36 +180,35 @@ void TMDIChild::DrawGrid() {
 void TMDIChild::DrawTracks() {
     if (!FMap || !FData) return;
     const DrawSettings settings = DrawSettingsOf(frame_.Settings());
-    PolylinePainter lines(*MapImage->GetCanvas());
+    Canvas& canvas = *MapImage->GetCanvas();
     const TrackProjection toPixel(*FMap);
-    std::vector<QPointF> leg;
+    std::vector<QPointF> line;
     // The colour moves on with every leg, across all tracks of the window.
     int colour = 0;
     for (int t = 0; t < FData->trackCount; ++t) {
-        const int legs = FData->GetTrackSegmentCount(t);
-        for (int s = 1; s <= legs; ++s) {
+        const TrackLegs legs = FData->GetTrackLegs(t);
+        const int legCount = FData->GetTrackSegmentCount(t);
+        size_t next = 0;
+        for (int s = 1; s <= legCount; ++s) {
             FMap->SetPen(PaletteColor(settings, colour++), settings.penWidth, kSolid);
-            int first = -1, last = -1;
-            FData->GetTrackSegmentRange(t, s, &first, &last);
             // A missing leg ends the track's drawing; legs are never joined to each other.
-            if (first < 0 || last < 0) break;
-            leg.resize(static_cast<size_t>(last - first + 1));
-            size_t n = 0;
-            for (int j = first; j <= last; ++j, ++n) {
-                double lat, lon, alt;
-                if (!FData->GetTrackPosition(t, j, &lat, &lon, &alt)) break;
-                if (j == 0) {
-                    char name[kLabelBuffer];
-                    FData->GetTrackName(t, name, kLabelBuffer);
-                    lines.Pause();
-                    FMap->DrawMarker(lat, lon, Label(name), kAqua);
-                }
+            if (next >= legs.size() || legs[next].number != s) break;
+            const TrackLeg& leg = legs[next++];
+            // From the leg's first stored point to its last, straight from their storage.
+            const std::span<const TrackData> points = legs.Stored(leg);
+            if (leg.first == 0 && !points.empty()) {
+                char name[kLabelBuffer];
+                FData->GetTrackName(t, name, kLabelBuffer);
+                FMap->DrawMarker(points[0].lat, points[0].lon, Label(name), kAqua);
+            }
+            line.resize(points.size());
+            for (size_t n = 0; n < points.size(); ++n) {
                 // Each coordinate straight into place: a point put together first and then
                 // copied in costs more than drawing it.
-                leg[n].rx() = toPixel.X(lon);
-                leg[n].ry() = toPixel.Y(lat);
+                line[n].rx() = toPixel.X(points[n].lon);
+                line[n].ry() = toPixel.Y(points[n].lat);
             }
-            lines.Stroke(std::span(leg.data(), n));
+            canvas.Stroke(line);
         }
         FMap->SetPen(-1, 1, kSolid);
     }
@@ -308,7 +257,7 @@ void TMDIChild::DrawRoutes() {
 }
 
 bool TMDIChild::ProfileToPixel(double distance, double altitude, int& x, int& y) const {
-    const QImage& picture = MapImage->Picture();
+    const QSize picture = MapImage->Picture().Size();
     const double top = pbAltitude->maximum(), bottom = pbAltitude->minimum();
     x = WholeOf(distance * (picture.width() / FProfileSpan));
     y = WholeOf((top - altitude) * (picture.height() / (top - bottom)));
@@ -318,24 +267,24 @@ bool TMDIChild::ProfileToPixel(double distance, double altitude, int& x, int& y)
 void TMDIChild::DrawAltitudeOverlay() {
     if (!FMap || !FData || FMap->HasMap() || !mnuViewAltOverlap->isChecked()) return;
     const DrawSettings settings = DrawSettingsOf(frame_.Settings());
-    PolylinePainter lines(*MapImage->GetCanvas());
+    Canvas& canvas = *MapImage->GetCanvas();
     std::vector<QPointF> profile;
     for (int t = 0; t < FData->trackCount; ++t) {
-        const int count = FData->GetTrackDataCount(t);
-        FProfileSpan = FData->GetTrackDistance(t, 0, count - 1);
+        const std::span<const TrackData> points = FData->GetTrackPoints(t);
+        FProfileSpan = FData->GetTrackDistance(t, 0, static_cast<int>(points.size()) - 1);
         // Each profile spans the image: a track without length or a bar without range has none.
         if (!(FProfileSpan > 0) || !(pbAltitude->minimum() < pbAltitude->maximum())) continue;
         // Entry t + 1, whatever colours the track's legs took.
         FMap->SetPen(PaletteColor(settings, t + 1), settings.penWidth, kSolid);
-        profile.clear();
-        for (int j = 0; j < count; ++j) {
-            double lat, lon, alt;
-            FData->GetTrackPosition(t, j, &lat, &lon, &alt);
+        profile.resize(points.size());
+        for (size_t j = 0; j < points.size(); ++j) {
+            // GetTrackDistance(t, 0, j), without its checks a point.
+            const double along = j == 0 ? 0 : points[j].distance - points[0].distance;
             int x, y;
-            ProfileToPixel(FData->GetTrackDistance(t, 0, j), alt, x, y);
-            profile.emplace_back(x, y);
+            ProfileToPixel(along, points[j].alt, x, y);
+            profile[j] = QPointF(x, y);
         }
-        lines.Stroke(profile);
+        canvas.Stroke(profile);
         FMap->SetPen(-1, 1, kSolid);
     }
 }
@@ -370,7 +319,8 @@ bool TMDIChild::TraceStep(int n) {
         canvas.LineTo(x1, y1);
         canvas.Pen.color = colour;
         const int margin = std::max(1, canvas.Pen.width) + 1;
-        const QRect area = MapImage->Picture().rect().adjusted(-margin, -margin, margin, margin);
+        const QRect area = QRect(QPoint(0, 0), MapImage->Picture().Size())
+                               .adjusted(-margin, -margin, margin, margin);
         auto inside = [&](int px, int py) {
             return QPoint(std::clamp(px, area.left(), area.right()),
                           std::clamp(py, area.top(), area.bottom()));
@@ -394,7 +344,7 @@ bool TMDIChild::ShowPosition(double latitude, double longitude, double altitude,
     int32_t x, y;
     FMap->ToPixel(latitude, longitude, x, y);
     ScrollIntoView(x, y);
-    FPositionMark->Draw(x, y, heading);
+    PutMark(x, y, heading);
     markShown_ = true;
     markLat_ = latitude;
     markLon_ = longitude;
@@ -410,6 +360,7 @@ void TMDIChild::HidePosition() {
     markShown_ = false;
     if (!FPositionMark) return;
     FPositionMark->Erase();
+    MapImage->Picture().Pin(QRect());
     ShowChangedMarkArea();
 }
 
@@ -420,7 +371,27 @@ void TMDIChild::RedrawPositionMark() {
     if (!markShown_) return;
     int32_t x, y;
     FMap->ToPixel(markLat_, markLon_, x, y);
-    FPositionMark->Draw(x, y, markHeading_);
+    PutMark(x, y, markHeading_);
+}
+
+QRect TMDIChild::VisibleRect() const {
+    // Before the window is first shown the viewport has no size yet: the whole area counts.
+    const QSize client = scrollArea->isVisible() ? scrollArea->viewport()->size()
+                                                 : scrollArea->maximumViewportSize();
+    return QRect(QPoint(scrollArea->horizontalScrollBar()->value(),
+                        scrollArea->verticalScrollBar()->value()),
+                 client);
+}
+
+void TMDIChild::PutMark(int32_t x, int32_t y, int16_t heading) {
+    // The mark lives on the painted pixels: they are painted first where it goes and where the
+    // window shows it (one painting for both when they meet), and kept while it stands there.
+    const QRect mark(x - VXTPositionMark::kHalf, y - VXTPositionMark::kHalf, VXTPositionMark::kSize,
+                     VXTPositionMark::kSize);
+    MapPicture& picture = MapImage->Picture();
+    picture.Prepare(QRegion(VisibleRect()) + mark);
+    FPositionMark->Draw(x, y, heading);
+    picture.Pin(mark);
 }
 
 void TMDIChild::ShowChangedMarkArea() {
@@ -429,7 +400,7 @@ void TMDIChild::ShowChangedMarkArea() {
 }
 
 void TMDIChild::ScrollIntoView(int x, int y) {
-    const QImage& picture = MapImage->Picture();
+    const QSize picture = MapImage->Picture().Size();
     const int width = picture.width(), height = picture.height();
     if (x <= 0 || x >= width || y <= 0 || y >= height) return;
     QScrollBar* across = scrollArea->horizontalScrollBar();
@@ -458,10 +429,8 @@ QString TMDIChild::FormatExtent(char axis, double km) {
 
 void TMDIChild::ShowMapExtent() {
     if (!FMap) return;
-    const QImage& picture = MapImage->Picture();
-    // Before the window is first shown the viewport has no size yet: the whole area counts.
-    const QSize client = scrollArea->isVisible() ? scrollArea->viewport()->size()
-                                                 : scrollArea->maximumViewportSize();
+    const QSize picture = MapImage->Picture().Size();
+    const QSize client = VisibleRect().size();
     const int w = std::min(picture.width(), client.width());
     const int h = std::min(picture.height(), client.height());
     const double dA = frame_.MapDatumDeltaA();

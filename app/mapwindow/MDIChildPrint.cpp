@@ -1,4 +1,5 @@
-// The map window's Print command: one page with the window's picture and its data as vectors.
+// The map window's Print command: one page with the window's map (or grid) and its data as
+// vectors.
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,7 +39,9 @@ bool TMDIChild::PrintMap(QPrinter& printer) {
     // The painter's origin is the printable area's corner: the layout stays inside it.
     const QRectF printable(QPointF(0, 0),
                            printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    const QImage& picture = MapImage->Picture();
+    // The map as decoded, or the blank grid, under the vector layer: each item is printed once,
+    // at the printer's resolution.
+    const QImage picture = MapImage->Picture().Background();
     const PageGeometry geometry =
         ComputePageGeometry(printable, printer.logicalDpiX(), picture.width(), picture.height());
     const VXTOption& settings = frame_.Settings();
@@ -46,7 +49,6 @@ bool TMDIChild::PrintMap(QPrinter& printer) {
     pens.trackColor = settings.PenColor[0];
     pens.trackWidth = settings.PenWidth;
     pens.waypointColor = settings.WaypointColor;
-    // The window keeps its picture: without a map the grid it shows is printed under the data.
     PrintMapPage(painter, geometry, picture, *FData, *FMap, pens);
     return painter.end();
 }

@@ -8,8 +8,7 @@
 #include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
 
-MapImageView::MapImageView(TMDIChild* owner, QWidget* parent)
-    : QWidget(parent), owner_(owner), canvas_(&picture_) {
+MapImageView::MapImageView(TMDIChild* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     setObjectName(QStringLiteral("MapImage"));
     // Moves without a pressed button reach the window too, as its commands expect.
     setMouseTracking(true);
@@ -24,32 +23,28 @@ MapImageView::~MapImageView() = default;
 void MapImageView::SetPictureSize(int width, int height) {
     width = std::clamp(width, 1, Map::kMaxSide);
     height = std::clamp(height, 1, Map::kMaxSide);
-    if (picture_.width() == width && picture_.height() == height) return;
+    if (picture_.Size() == QSize(width, height)) return;
     QImage resized(width, height, QImage::Format_RGB32);
     if (resized.isNull()) return;  // no memory: the picture keeps its size
     resized.fill(Qt::white);
-    if (!picture_.isNull()) {
-        QPainter painter(&resized);
-        painter.drawImage(0, 0, picture_);
-    }
-    picture_ = std::move(resized);
+    picture_.Base() = std::move(resized);
 }
 
 void MapImageView::FitToPicture() {
-    if (size() != picture_.size()) resize(picture_.size());
+    if (size() != picture_.Size()) resize(picture_.Size());
     update();
 }
 
 QSize MapImageView::sizeHint() const {
-    return picture_.size();
+    return picture_.Size();
 }
 
 void MapImageView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), picture_, area);
+    picture_.Paint(painter, area);
     // A picture smaller than the widget (between a load and the fit) leaves white around it.
-    const QRegion rest = QRegion(area) - QRegion(picture_.rect());
+    const QRegion rest = QRegion(area) - QRegion(QRect(QPoint(0, 0), picture_.Size()));
     for (const QRect& r : rest) painter.fillRect(r, Qt::white);
 }
 

@@ -1,13 +1,14 @@
-// MapImageView: the map window's drawing surface (MapImage). It owns the window's picture, the
-// bitmap that the map view, the drawing routines and the position mark paint into, with the
-// canvas on it, shows the picture at one image pixel per widget pixel inside the window's scroll
-// area, and hands mouse presses, moves and releases to the window in image pixel coordinates.
+// MapImageView: the map window's drawing surface (MapImage). It owns the window's picture
+// (MapPicture: the map or a white base, the drawing recorded over it, the position mark on top)
+// with the canvas the map view and the drawing routines use, shows the picture at one image
+// pixel per widget pixel inside the window's scroll area, painting only the part a paint asks
+// for, and hands mouse presses, moves and releases to the window in image pixel coordinates.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
-#include "app/mapview/Canvas.h"
+#include "app/mapview/MapPicture.h"
 
 class TMDIChild;
 
@@ -19,15 +20,15 @@ class MapImageView : public QWidget {
     MapImageView(TMDIChild* owner, QWidget* parent = nullptr);
     ~MapImageView() override;
 
-    // The picture's bitmap. Keep the object (its address is held by the canvas and the position
-    // mark); assigning another image to it is fine.
-    QImage& Picture() { return picture_; }
-    const QImage& Picture() const { return picture_; }
-    // The canvas on the picture, for Map::Open.
-    Canvas* GetCanvas() { return &canvas_; }
+    // The picture. Keep the object: the canvas, the map view and the position mark hold parts
+    // of it.
+    MapPicture& Picture() { return picture_; }
+    const MapPicture& Picture() const { return picture_; }
+    // The canvas over the picture, for Map::Open.
+    Canvas* GetCanvas() { return picture_.GetCanvas(); }
 
-    // Gives the bitmap a new size: what was drawn keeps its place at the top left, the rest is
-    // white. Sizes below 1 pixel become 1.
+    // Gives the picture a white base of a new size (sizes below 1 pixel become 1); what was
+    // drawn keeps its place at the top left.
     void SetPictureSize(int width, int height);
     // The image takes its picture's size and shows it anew.
     void FitToPicture();
@@ -42,6 +43,5 @@ class MapImageView : public QWidget {
 
   private:
     TMDIChild* owner_;
-    QImage picture_;
-    Canvas canvas_;
+    MapPicture picture_;
 };

@@ -165,9 +165,10 @@ TEST_F(DrawTest, AnEmptyWindowShowsTheWorldGridAndTheDefaultAltitudeRange) {
     const uint32_t face = RefFromColor(ColorFromRef(0x8000000F));
     int dots = 0;
     const int x = PixelOf(0, 0).x();
-    for (int y = 40; y < Picture().height(); ++y) dots += ColourNear({x, y}, face, 0);
-    EXPECT_GT(dots, Picture().height() / 4);
-    EXPECT_LT(dots, Picture().height() - 40);  // dotted, not solid
+    const int height = Picture().height();
+    for (int y = 40; y < height; ++y) dots += ColourNear({x, y}, face, 0);
+    EXPECT_GT(dots, height / 4);
+    EXPECT_LT(dots, height - 40);  // dotted, not solid
     EXPECT_EQ(window->pbAltitude->minimum(), 0);
     EXPECT_EQ(window->pbAltitude->maximum(), 9999);
     EXPECT_EQ(window->stAltMin->text(), "0");
@@ -225,13 +226,14 @@ TEST_F(DrawTest, ARedrawAfterAnEditLeavesNoOldLinesOnTheMap) {
     window->RedrawMap();
     // Outside the remaining track the picture is the map itself, pixel for pixel.
     const QImage& base = window->FMap->BasePicture();
-    for (int y = 0; y < Picture().height(); ++y)
-        for (int x = 0; x < Picture().width(); ++x) {
+    const QImage picture = Picture();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
             if (std::abs(y - PixelOf(35.5, 135.5).y()) < 14) continue;  // the kept track's band
-            ASSERT_EQ(Picture().pixel(x, y), base.pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(picture.pixel(x, y), base.pixel(x, y)) << x << "," << y;
         }
     // The map's own pixels under the deleted line.
-    EXPECT_EQ(Picture().pixel(gone), base.pixel(gone));
+    EXPECT_EQ(picture.pixel(gone), base.pixel(gone));
     EXPECT_TRUE(ColourNear(PixelOf(35.5, 135.5), kRed));
 }
 

@@ -89,8 +89,8 @@ void MapWindowTest::TearDown() {
     TempFolderTest::TearDown();
 }
 
-QImage& MapWindowTest::Picture() const {
-    return window->MapImage->Picture();
+QImage MapWindowTest::Picture() const {
+    return window->MapImage->Picture().Composed();
 }
 
 QPoint MapWindowTest::PixelOf(double lat, double lon) const {
@@ -100,7 +100,7 @@ QPoint MapWindowTest::PixelOf(double lat, double lon) const {
 }
 
 bool MapWindowTest::ColourNear(QPoint p, uint32_t ref, int radius) const {
-    const QImage& picture = Picture();
+    const QImage picture = Picture();
     const QRgb want = ColorFromRef(ref).rgb();
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
@@ -111,7 +111,7 @@ bool MapWindowTest::ColourNear(QPoint p, uint32_t ref, int radius) const {
 }
 
 int MapWindowTest::CountColour(uint32_t ref) const {
-    const QImage& picture = Picture();
+    const QImage picture = Picture();
     const QRgb want = ColorFromRef(ref).rgb();
     int n = 0;
     for (int y = 0; y < picture.height(); ++y)

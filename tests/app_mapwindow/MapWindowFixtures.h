@@ -64,7 +64,8 @@ class MapWindowTest : public TempFolderTest {
     void SetUp() override;
     void TearDown() override;
 
-    QImage& Picture() const;
+    // The whole picture as the window shows it.
+    QImage Picture() const;
     // The pixel of a position in the window's current projection.
     QPoint PixelOf(double lat, double lon) const;
     // The colour 0x00BBGGRR at a pixel or one of its eight neighbours.

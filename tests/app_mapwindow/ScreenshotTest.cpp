@@ -101,7 +101,7 @@ TEST_F(MapWindowTest, ScreenshotsOfAWindowWithAMapInBothLanguages) {
         const QImage screen = shown->scrollArea->viewport()->grab().toImage();
         const QPoint scroll(shown->scrollArea->horizontalScrollBar()->value(),
                             shown->scrollArea->verticalScrollBar()->value());
-        const QImage& picture = shown->MapImage->Picture();
+        const QImage picture = shown->MapImage->Picture().Composed();
         for (const QPoint p : {QPoint(5, 5), QPoint(100, 80), QPoint(200, 150)})
             EXPECT_EQ(screen.pixel(p), picture.pixel(p + scroll)) << p.x() << "," << p.y();
         EXPECT_EQ(shown->stAltitude->text(), "350");

@@ -19,6 +19,7 @@
 
 #include "CommonLib/PlorixFile.h"
 #include "app/dialogs/InpWaypoint.h"
+#include "app/mapview/Canvas.h"
 #include "app/mapview/Map.h"
 #include "app/mapview/MapCalibration.h"
 #include "app/mapwindow/MDIChild.h"
@@ -64,7 +65,18 @@ class CommandsTest : public FileCommandTest {
         FileCommandTest::TearDown();
     }
 
-    QImage& Picture() { return window->MapImage->Picture(); }
+    // The whole picture as the window shows it.
+    QImage Picture() { return window->MapImage->Picture().Composed(); }
+    // Draws black over the whole picture through the window's canvas, as a stale drawing lies
+    // on it until a redraw.
+    void BlackenPicture() {
+        Canvas& canvas = *window->MapImage->GetCanvas();
+        const CanvasBrush brush = canvas.Brush;
+        canvas.Brush.color = 0x000000;
+        canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
+        canvas.Brush = brush;
+        window->MapImage->update();
+    }
 
     // "<base>.bmp" from the picture and its "<base>.dat" with the bounds.
     void WriteMap(const std::string& base, const QImage& picture, const GeoBounds& bounds) {

@@ -74,7 +74,8 @@ TEST_F(ViewCommandsTest, ZoomStepsTheMapAndTheImageFollows) {
 TEST_F(ViewCommandsTest, RefreshPutsTheMapBackUnderFreshDrawings) {
     ReopenMap(600, 400, kArea);
     const QImage clean = Picture().copy();
-    Picture().fill(Qt::black);
+    BlackenPicture();
+    ASSERT_NE(Picture(), clean);
     window->mnuViewRefreshClick();
     EXPECT_EQ(Picture(), clean);
 }
@@ -191,8 +192,9 @@ TEST_P(EditorLaunchTest, AcceptedEditsMarkTheWindowAndRedrawIt) {
     const QImage clean = Picture().copy();
 
     // Discarded: nothing changes, the picture neither.
-    Picture().fill(Qt::black);
+    BlackenPicture();
     const QImage dirty = Picture().copy();
+    ASSERT_NE(dirty, clean);
     AnswerNextModal(ClickButton("tbDiscard"));
     (w.*editor.open)();
     EXPECT_FALSE(window->FModified);

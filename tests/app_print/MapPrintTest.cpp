@@ -6,9 +6,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
 
 #include "CommonLib/PlorixFile.h"
 #include "app/mapview/Map.h"
+#include "app/mapview/MapCalibration.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
 #include "app/mapwindow/MapPrint.h"
@@ -189,11 +194,19 @@ class WindowPrintTest : public TempFolderTest {
             return answer;
         };
     }
-    QImage RenderedPage() {
-        const std::string command = "pdftoppm -r 40 -png -singlefile " + Path("page.pdf") + " " +
-                                    Path("page") + " 2>/dev/null";
+    QImage RenderedPage(int dpi) {
+        const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -png -singlefile " +
+                                    Path("page.pdf") + " " + Path("page") + " 2>/dev/null";
         if (std::system(command.c_str()) != 0) return {};
         return QImage(QString::fromStdString(Path("page.png")));
+    }
+    // The page's text as pdftotext reads it.
+    std::string PageText() {
+        const std::string command =
+            "pdftotext " + Path("page.pdf") + " " + Path("page.txt") + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return {};
+        std::ifstream in(Path("page.txt"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     OwnMapWindowFrame own;
@@ -214,19 +227,98 @@ bool HasReddish(const QImage& image) {
 }  // namespace
 
 TEST_F(WindowPrintTest, PrintsTheGridAndTheDataAndLeavesTheWindowAsItWas) {
-    const QImage before = window.MapImage->Picture().copy();
+    // The track is printed at the printer's resolution: a pen of 8 printer pixels shows at 100 dpi.
+    own.settings.PenWidth = 8;
+    const QImage before = window.MapImage->Picture().Composed();
     window.mnuFilePrintClick();
     ASSERT_TRUE(asked);
-    EXPECT_EQ(window.MapImage->Picture(), before);
-    const QImage page = RenderedPage();
+    EXPECT_EQ(window.MapImage->Picture().Composed(), before);
+    const QImage page = RenderedPage(100);
     ASSERT_FALSE(page.isNull()) << "pdftoppm could not render the page";
     if (const char* dir = std::getenv("PLORIX_SCREENSHOT_DIR"))
         page.save(QString(dir) + "/printed-page.png");
-    // A4 at 40 dpi: 331 x 468.
-    EXPECT_NEAR(page.width(), 331, 2);
-    EXPECT_NEAR(page.height(), 468, 2);
+    // A4 at 100 dpi: 827 x 1169.
+    EXPECT_NEAR(page.width(), 827, 2);
+    EXPECT_NEAR(page.height(), 1169, 2);
     EXPECT_TRUE(HasReddish(page));
 }
+
+namespace {
+
+struct LabelCase {
+    const char* name;
+    bool withMap;
+};
+
+class PrintedLabelsTest : public WindowPrintTest,
+                          public ::testing::WithParamInterface<LabelCase> {};
+
+// Pixels of the page in a colour: a pure blue, or white.
+int CountIn(const QImage& page, const QRect& area, bool (*colour)(QColor)) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += colour(page.pixelColor(x, y));
+    return n;
+}
+bool Blue(QColor c) {
+    return c.blue() > 180 && c.red() < 80 && c.green() < 80;
+}
+bool White(QColor c) {
+    return c.red() > 235 && c.green() > 235 && c.blue() > 235;
+}
+
+}  // namespace
+
+// Every waypoint is printed once, as the vector layer draws it at the printer's resolution: the
+// window's own squares and white label boxes (drawn at screen size) are not stretched onto the
+// page under it.
+TEST_P(PrintedLabelsTest, EachWaypointIsPrintedOnce) {
+    const QColor grey(128, 128, 128);
+    if (GetParam().withMap) {
+        QImage map(400, 300, QImage::Format_RGB32);
+        map.fill(grey);
+        ASSERT_TRUE(map.save(QString::fromStdString(Path("grey.bmp")), "BMP"));
+        std::ofstream(Path("grey.dat"), std::ios::binary)
+            << CalibrationText({135.0, 36.0, 136.0, 35.0}, 400, 300);
+        ASSERT_TRUE(window.FMap->Open(window.MapImage->GetCanvas(),
+                                      QString::fromStdString(Path("grey.bmp"))));
+        window.MapImage->FitToPicture();
+    }
+    for (const auto& [id, lat, lon] : {std::tuple("ALPHA", 35.3, 135.3), {"BRAVO", 35.7, 135.7}}) {
+        const int i = window.FData->AddWaypoint(1);
+        window.FData->SetWaypoint(i, id, "", lat, lon, 0, 0, 0, 18, 3);
+    }
+    window.RedrawMap();
+    window.mnuFilePrintClick();
+    ASSERT_TRUE(asked);
+
+    const std::string text = PageText();
+    for (const char* id : {"ALPHA", "BRAVO"}) {
+        const size_t first = text.find(id);
+        EXPECT_NE(first, std::string::npos) << id;
+        EXPECT_EQ(text.find(id, first + 1), std::string::npos) << id << " twice";
+    }
+    const QImage page = RenderedPage(100);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm could not render the page";
+    if (const char* dir = std::getenv("PLORIX_SCREENSHOT_DIR"))
+        page.save(QString(dir) + "/printed-labels-" + GetParam().name + ".png");
+    // The window's squares, stretched, would be blocks of blue; the page's own are 4 printer
+    // pixels, less than a pixel here.
+    EXPECT_LT(CountIn(page, page.rect(), Blue), 10);
+    if (GetParam().withMap) {
+        // Inside the printed map nothing is white: no label box of the window's.
+        QRect printed;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixelColor(x, y) == grey) printed |= QRect(x, y, 1, 1);
+        ASSERT_GT(printed.width(), 400);
+        EXPECT_EQ(CountIn(page, printed.adjusted(3, 3, -3, -3), White), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapOrGrid, PrintedLabelsTest,
+                         ::testing::Values(LabelCase{"map", true}, LabelCase{"grid", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowPrintTest, CancelPrintsNothing) {
     answer = false;

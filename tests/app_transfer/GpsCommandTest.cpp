@@ -205,7 +205,7 @@ TEST_F(GpsCommandTest, ThePictureShowsTheDownloadedTrack) {
 
     // The points away from the track's name label at its start lie on the drawn line, and the
     // view was fitted to the data, so the whole track lies inside the picture.
-    const QImage& picture = window->MapImage->Picture();
+    const QImage picture = window->MapImage->Picture().Composed();
     for (int i : {6, 7, 8}) {
         double lat = 0, lon = 0;
         window->FData->GetTrackPosition(0, i, &lat, &lon, nullptr);
