@@ -124,6 +124,23 @@ bool Map::ShowBase(const QImage& base) {
     return true;
 }
 
+void Map::DropBase() {
+    base_ = QImage();
+    if (canvas_ && canvas_->Image()) *canvas_->Image() = QImage();
+}
+
+bool Map::WithinBudget(int64_t heldBytes, QSize size, int32_t level) {
+    const int64_t bytes = heldBytes + int64_t{size.width()} * size.height() * 4;
+    if (bytes <= picturesBudget_) return true;
+    return Fail(QStringLiteral("the map at zoom level %1 (%2 x %3 pixels) and the map as decoded "
+                               "would need %4 MiB; a window holds at most %5 MiB of map")
+                    .arg(level)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(bytes >> 20)
+                    .arg(picturesBudget_ >> 20));
+}
+
 bool Map::BuildBitmapBase(int32_t level) {
     const QString base = BaseOf(mapFileName_);
     if (heldName_ != mapFileName_ || source_.isNull()) {
@@ -131,6 +148,7 @@ bool Map::BuildBitmapBase(int32_t level) {
         QString why;
         if (!ReadMapPicture(FindMapFile(base + QStringLiteral(".bmp")), picture, why))
             return Fail(why);
+        DropBase();
         source_ = std::move(picture);
         tileImages_.clear();
         heldName_ = mapFileName_;
@@ -140,8 +158,16 @@ bool Map::BuildBitmapBase(int32_t level) {
         return Fail(
             QStringLiteral("the map at zoom level %1 would be too large or too small").arg(level));
     if (size == source_.size()) return ShowBase(source_);
+    // The picture of this level is held already (a reload): no second scaling.
+    if (base_.size() == size) return ShowBase(base_);
+    if (!WithinBudget(source_.sizeInBytes(), size, level)) return false;
+    const int32_t shown = zoom_;
+    DropBase();
     QImage scaled = source_.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (scaled.isNull()) return Fail(QStringLiteral("no memory for the zoomed map"));
+    if (scaled.isNull()) {
+        if (shown != level) BuildBitmapBase(shown);  // the level shown before, back
+        return Fail(QStringLiteral("no memory for the zoomed map"));
+    }
     return ShowBase(scaled);
 }
 
@@ -208,8 +234,14 @@ bool Map::BuildTiledBase(int32_t level) {
                             .arg(kImageBudget >> 20));
     }
 
+    if (!WithinBudget(bytes, size, level)) return false;
+    const bool zooming = !base_.isNull() && level != zoom_;
+    DropBase();
     QImage mosaic(size, QImage::Format_RGB32);
-    if (mosaic.isNull()) return Fail(QStringLiteral("no memory for the map"));
+    if (mosaic.isNull()) {
+        if (zooming) BuildTiledBase(zoom_);  // the level shown before, back
+        return Fail(QStringLiteral("no memory for the map"));
+    }
     mosaic.fill(Qt::white);
     {
         QPainter painter(&mosaic);

@@ -20,7 +20,9 @@
 // Texts are QStrings: the caller converts Shift-JIS data once (platform/CodePage.h).
 //
 // Limits: a picture is at least 1 pixel and at most kMaxSide pixels a side and kImageBudget
-// bytes. A zoom step or load that would break them is refused and leaves the view as it was.
+// bytes, and the decoded map (or its tiles) with the map at the zoom level at most
+// kPicturesBudget together. A zoom step or load that would break them is refused and leaves the
+// view as it was. A step gives the old level's picture up before it makes the new one.
 #pragma once
 
 #include <QImage>
@@ -38,6 +40,12 @@ class Map {
   public:
     static constexpr int kMaxSide = 32767;
     static constexpr int64_t kImageBudget = int64_t{1} << 30;  // bytes of one 32-bit picture
+    // Bytes of the pictures a window holds of its map: the map as decoded (or its tiles) and the
+    // map at the zoom level when that is another picture. The window's drawing adds at most
+    // MapPicture::kPaintedBudget.
+    static constexpr int64_t kPicturesBudget = int64_t{1} << 30;
+    // Another bound than kPicturesBudget, so that a test refuses a step without a gigabyte.
+    void SetPicturesBudget(int64_t bytes) { picturesBudget_ = bytes; }
 
     // A view without picture or map, the whole world, zoom level 0.
     Map(int width, int height);
@@ -124,6 +132,8 @@ class Map {
     static Kind KindOf(const QString& name);
     bool Fail(const QString& why);
     bool ShowBase(const QImage& base);
+    void DropBase();
+    bool WithinBudget(int64_t heldBytes, QSize size, int32_t level);
     bool BuildBitmapBase(int32_t level);
     bool BuildTiledBase(int32_t level);
     bool ZoomWithoutMap(int32_t level);
@@ -137,6 +147,7 @@ class Map {
     int markerSize_ = 8;
     int64_t savedPenColor_ = -1;
     QString lastError_;
+    int64_t picturesBudget_ = kPicturesBudget;
 
     // What is held of the map file named: the decoded bitmap, or the tile set with its tiles.
     QString heldName_;

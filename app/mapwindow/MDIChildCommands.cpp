@@ -71,6 +71,9 @@ constexpr UiText kBadUtm = {"ゾーン、東距、北距から位置を求めら
                             "The zone, easting and northing give no position."};
 constexpr UiText kCantOpenMap = {"地図を開けません。", "Can't open the map."};
 constexpr UiText kCantSaveMap = {"地図を保存できません。", "Can't save the map."};
+constexpr UiText kCantZoomIn = {"地図をこれ以上拡大できません。", "Can't zoom the map in further."};
+constexpr UiText kCantZoomOut = {"地図をこれ以上縮小できません。",
+                                 "Can't zoom the map out further."};
 
 void ShowProblem(QWidget* parent, MessageKind kind, const UiText& text,
                  const QString& detail = {}) {
@@ -275,11 +278,17 @@ void TMDIChild::InputWaypoint(int x, int y) {
 // ---- View ----
 
 void TMDIChild::mnuVIewZoomInClick() {
-    if (FMap->Zoom(true)) RedrawMap();
+    if (FMap->Zoom(true))
+        RedrawMap();
+    else
+        ShowProblem(this, MessageKind::Warning, kCantZoomIn, FMap->LastError());
 }
 
 void TMDIChild::mnuViewZoomOutClick() {
-    if (FMap->Zoom(false)) RedrawMap();
+    if (FMap->Zoom(false))
+        RedrawMap();
+    else
+        ShowProblem(this, MessageKind::Warning, kCantZoomOut, FMap->LastError());
 }
 
 void TMDIChild::mnuViewRefreshClick() {

@@ -71,6 +71,45 @@ TEST_F(ViewCommandsTest, ZoomStepsTheMapAndTheImageFollows) {
     EXPECT_EQ(window->MapImage->size(), QSize(300, 200));
 }
 
+TEST_F(ViewCommandsTest, AZoomStepPastTheWindowsBoundIsRefusedWithAMessageAndChangesNothing) {
+    ReopenMap(600, 400, kArea);
+    data().AddWaypoint(1);
+    data().SetWaypoint(0, "HOME", "", 35.5, 139.5, 0, 0, 0, 18, 3);
+    window->RedrawMap();
+    const QImage before = Picture();
+    // The map as decoded and the map twice as large, a few bytes more than the window holds.
+    const int64_t levelOne = int64_t{600} * 400 * 4 + int64_t{1200} * 800 * 4;
+    window->FMap->SetPicturesBudget(levelOne - 4);
+    window->mnuVIewZoomIn->trigger();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(messages.messages()[0].text.contains("MiB"))
+        << messages.messages()[0].text.toStdString();
+    EXPECT_EQ(window->FMap->ZoomLevel(), 0);
+    EXPECT_EQ(window->FMap->BasePicture().size(), QSize(600, 400));
+    EXPECT_EQ(window->MapImage->size(), QSize(600, 400));
+    EXPECT_EQ(Picture(), before);
+    // Within the bound the step is taken.
+    window->FMap->SetPicturesBudget(levelOne);
+    window->mnuVIewZoomIn->trigger();
+    EXPECT_EQ(window->FMap->ZoomLevel(), 1);
+    EXPECT_EQ(Picture().size(), QSize(1200, 800));
+    EXPECT_EQ(messages.messages().size(), 1u);
+}
+
+TEST_F(ViewCommandsTest, AZoomStepBeyondTheSizeLimitsSaysSoAndChangesNothing) {
+    ReopenMap(4, 2, kArea);
+    window->mnuViewZoomOut->trigger();  // 2 x 1
+    ASSERT_EQ(window->FMap->ZoomLevel(), -1);
+    ASSERT_TRUE(messages.messages().empty());
+    const QImage before = Picture();
+    window->mnuViewZoomOut->trigger();  // 1 x 0: no picture
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(window->FMap->ZoomLevel(), -1);
+    EXPECT_EQ(Picture(), before);
+}
+
 TEST_F(ViewCommandsTest, RefreshPutsTheMapBackUnderFreshDrawings) {
     ReopenMap(600, 400, kArea);
     const QImage clean = Picture().copy();
