@@ -11,12 +11,14 @@
 // map copied from a case-blind file system often has it ("TOKYO.BMP").
 //
 // Layers: the decoded map is held (the bitmap, or every tile at its own size) and the picture of
-// the current zoom level is kept as BasePicture(). Reload() puts that base back on the window's
-// picture, so vectors are drawn over a fresh copy without decoding the file again; a zoom step
-// scales the held map once and reads no tile it already holds.
+// the current zoom level is kept as BasePicture(). Reload() puts that base back on the canvas's
+// image without decoding the file again; a zoom step scales the held map once and reads no tile
+// it already holds. The map window's canvas records what is drawn over its image instead of
+// painting on it (MapPicture.h), so the map itself is never drawn on.
 //
 // The picture: Open, Reload and Zoom replace or resize the canvas's image (a loaded map sets it
-// to the map's size at the zoom level); the window sizes its widget to the image afterwards.
+// to the map's size at the zoom level, sharing its pixels); the window sizes its widget to the
+// image afterwards.
 // Texts are QStrings: the caller converts Shift-JIS data once (platform/CodePage.h).
 //
 // Limits: a picture is at least 1 pixel and at most kMaxSide pixels a side and kImageBudget
