@@ -29,6 +29,8 @@ class CanvasRecording {
     // nothing under the recording shows.
     bool CoversWhole(QSize size) const;
     void Clear();
+    // Room for this many points more, so that a large drawing is kept without copies on the way.
+    void ReservePoints(size_t count) { compact_.reserve(compact_.size() + 2 * count); }
     // Paints the calls [from, to) onto `onto` (which must not record itself), through its open
     // Batch when it has one; with a clip (the Batch's), only the calls that reach into it.
     void Replay(Canvas& onto, size_t from, size_t to, const QRect& clip = QRect()) const;

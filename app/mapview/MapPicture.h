@@ -62,6 +62,8 @@ class MapPicture {
     // vector layer.
     void EndBackground() { background_ = drawing_.Size(); }
     bool HasDrawing() const { return !drawing_.Empty(); }
+    // Room in the drawing for this many points more (the tracks about to be drawn).
+    void ReservePoints(size_t count) { drawing_.ReservePoints(count); }
 
     // Brings the painted picture up to date inside `area`, painting what is missing there.
     void Prepare(const QRegion& area);

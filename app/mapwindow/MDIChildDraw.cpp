@@ -182,6 +182,9 @@ void TMDIChild::DrawTracks() {
     const DrawSettings settings = DrawSettingsOf(frame_.Settings());
     Canvas& canvas = *MapImage->GetCanvas();
     const TrackProjection toPixel(*FMap);
+    size_t points = 0;
+    for (int t = 0; t < FData->trackCount; ++t) points += FData->GetTrackPoints(t).size();
+    MapImage->Picture().ReservePoints(points);
     std::vector<QPointF> line;
     // The colour moves on with every leg, across all tracks of the window.
     int colour = 0;

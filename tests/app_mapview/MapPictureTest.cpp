@@ -22,8 +22,8 @@ QImage Bands(int width, int height) {
     return base;
 }
 
-// Drawing that crosses every tile edge: long lines to far outside, a dense walk, wide and
-// dotted lines, labels, boxes, a polygon and single pixels.
+// Drawing that crosses every tile edge: long lines to far outside, a dense walk, legs out of
+// reach, wide and dotted lines, labels, boxes, a polygon and single pixels.
 void Draw(Canvas& canvas, uint32_t seed) {
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -47,6 +47,12 @@ void Draw(Canvas& canvas, uint32_t seed) {
             walk.erase(walk.begin(), walk.end() - 1);
         }
     }
+    // Legs out of the rasteriser's reach and with a point that is not a number.
+    canvas.Pen = CanvasPen{0x00FFFF, 1, PenStyle::Solid};
+    const std::vector<QPointF> far = {{w * 0.1, h * 0.2}, {1e6, h * 0.3}, {w * 0.7, h * 0.9}};
+    canvas.Stroke(far);
+    const std::vector<QPointF> broken = {{w * 0.3, h * 0.3}, {std::nan(""), 5}, {w * 0.6, h * 0.2}};
+    canvas.Stroke(broken);
     canvas.Pen = CanvasPen{0xFF00FF, 4, PenStyle::Solid};
     std::vector<QPointF> route;
     for (int i = 0; i < 30; ++i) route.emplace_back(std::trunc(next() * w), std::trunc(next() * h));
@@ -67,7 +73,8 @@ void Draw(Canvas& canvas, uint32_t seed) {
     }
     canvas.Pen = CanvasPen{0x000000, 2, PenStyle::Solid};
     canvas.Brush.color = 0x80FF80;
-    const std::vector<QPointF> shape = {{w * 0.2, h * 0.1}, {w * 0.9, h * 0.4}, {w * 0.3, h * 0.95}};
+    const std::vector<QPointF> shape = {
+        {w * 0.2, h * 0.1}, {w * 0.9, h * 0.4}, {w * 0.3, h * 0.95}};
     canvas.Polygon(shape);
     canvas.Rectangle(w * 0.45, h * 0.45, w * 0.55, h * 0.6);
     for (int i = 0; i < 50; ++i)
@@ -126,8 +133,7 @@ TEST(MapPicture, ANewBaseShowsUnderTheSameDrawing) {
     Draw(*picture.GetCanvas(), 3);
     QImage other = Bands(1300, 600).mirrored(true, false);
     picture.Base() = other;
-    EXPECT_EQ(Differing(picture.Composed(), PaintedWhole(other, [](Canvas& c) { Draw(c, 3); })),
-              0);
+    EXPECT_EQ(Differing(picture.Composed(), PaintedWhole(other, [](Canvas& c) { Draw(c, 3); })), 0);
     // Restarted, the picture is the base alone, and no copy of it.
     picture.Restart();
     EXPECT_EQ(picture.Composed().constBits(), other.constBits());
@@ -152,8 +158,8 @@ TEST(MapPicture, KeepsOnlySoManyTilesAndNeverThePinnedOne) {
     const int budget = static_cast<int>(MapPicture::kPaintedBudget >> 20);
     for (int row = 0; row < 12; ++row)
         for (int column = 0; column < 12; ++column) {
-            picture.Prepare(QRect(column * MapPicture::kTileWidth, row * MapPicture::kTileHeight,
-                                  10, 10));
+            picture.Prepare(
+                QRect(column * MapPicture::kTileWidth, row * MapPicture::kTileHeight, 10, 10));
             ASSERT_LE(picture.PaintedTiles(), budget) << row << "," << column;
         }
     EXPECT_EQ(picture.Composed().pixel(110, 110), qRgb(1, 2, 3));
