@@ -103,6 +103,8 @@ void CanvasRecording::AddPoints(Kind kind, const Canvas& from, std::span<const Q
     along_->Brush = step.brush;
     if (kind == Kind::Polyline)
         along_->Polyline(points);
+    else if (kind == Kind::Stroke && compact)
+        along_->StrokeWithinReach(points);  // as Replay paints it
     else if (kind == Kind::Stroke)
         along_->Stroke(points);
     else
