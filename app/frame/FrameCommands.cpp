@@ -11,6 +11,7 @@
 #include "app/dialogs/PreferenceGlue.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Replay.h"
+#include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
 #include "app/transfer/ModelID.h"
@@ -67,9 +68,19 @@ TMDIChild* TfrmMain::CreateMapWindow(const QString& name) {
     connect(sub, &QObject::destroyed, this, [this] { PostWindowListChanged(); });
     connect(window, &QWidget::windowTitleChanged, this, [this] { RebuildWindowMenu(); });
     sub->show();
-    window->OpenMapView(name);
+    const bool opened = window->OpenMapView(name);
+    const QString reason = window->FMap->LastError();
+    if (!opened && window->FMap->BasePicture().isNull()) {
+        // A map whose picture cannot be read gets no window; it goes before it is ever drawn.
+        delete sub;
+        RebuildMenuBar();
+        TMDIChild::ShowMapNotOpened(this, reason);
+        return nullptr;
+    }
     mdiArea->setActiveSubWindow(sub);
     RebuildMenuBar();
+    // The picture stands, but its calibration was not read.
+    if (!opened) TMDIChild::ShowMapNotOpened(window, reason);
     return window;
 }
 
@@ -94,7 +105,7 @@ void TfrmMain::mnuOpenMapClick() {
     const QString path = OpenDialog1 ? OpenDialog1(this, request) : ChooseFile(this, request);
     if (path.isEmpty()) return;
     pOption->SetMapPath(QStringToSjis(path.left(path.lastIndexOf('/') + 1)));
-    CreateMapWindow(path);
+    if (!CreateMapWindow(path)) return;
     tbOpenZubdata->setEnabled(true);
     tbSaveAsZubdata->setEnabled(true);
 }

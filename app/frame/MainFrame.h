@@ -128,6 +128,9 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     QList<TMDIChild*> MapWindows() const;
     TMDIChild* ActiveMapWindow() const;
 
+    // A new map window named `name` (a map file, or "NONAME..." for none). A map whose picture
+    // cannot be read gets no window (null) and an error message; one whose calibration cannot
+    // be read opens with the message.
     TMDIChild* CreateMapWindow(const QString& name);
     void FileNew1Execute();
     void mnuOpenMapClick();

@@ -123,6 +123,8 @@ class TMDIChild : public QWidget {
     // client area and opens FMap without a map; any other name is a map file that FMap loads,
     // and the picture takes the map's size. The answer of the load.
     bool OpenMapView(const QString& name);
+    // The error message of a map that did not open, with the view's reason, over `parent`.
+    static void ShowMapNotOpened(QWidget* parent, const QString& reason);
 
   private:
     MapWindowFrame& frame_;

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
 
 #include "FrameFixture.h"
 #include "app/altitude/AltView.h"
@@ -24,10 +26,12 @@
 #include "app/editors/EditWaypoint.h"
 #include "app/frame/FrameCaptions.h"
 #include "app/frame/StartUp.h"
+#include "app/mapview/MapCalibration.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/transfer/ModelID.h"
 #include "app/transfer/TransferControl.h"
 #include "app/transfer/TransferStatus.h"
+#include "app/ui/SjisText.h"
 #include "platform/Registry.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
@@ -69,11 +73,25 @@ QString ShownText(TfrmMain& frame, const char* name) {
     return action->text().section('\t', 0, 0);
 }
 
-void CloseWindow(TMDIChild* window) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    ASSERT_NE(sub, nullptr);
-    sub->close();
-    QApplication::processEvents();
+// A folder of the test's own, removed afterwards.
+struct TempFolder {
+    std::string dir = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "plorix-maps-XXXXXX").string();
+        return ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }();
+    ~TempFolder() { std::filesystem::remove_all(dir); }
+};
+
+// "<folder>/<name>.bmp", a small calibrated map; its path.
+QString WriteSmallMap(const std::string& folder, const std::string& name) {
+    const QString path = QString::fromStdString(folder + "/" + name + ".bmp");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    EXPECT_TRUE(picture.save(path, "BMP"));
+    std::ofstream(folder + "/" + name + ".dat", std::ios::binary)
+        << CalibrationText(GeoBounds{139, 36, 140, 35}, 40, 30);
+    return path;
 }
 
 }  // namespace
@@ -187,7 +205,9 @@ TEST_F(FrameTest, DataButtonsFollowTheWindows) {
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
 
     // Open Map enables the two file buttons only.
-    frame->OpenDialog1 = [](QWidget*, const OpenFileRequest&) { return QString("/maps/a.bmp"); };
+    const TempFolder maps;
+    const QString map = WriteSmallMap(maps.dir, "a");
+    frame->OpenDialog1 = [map](QWidget*, const OpenFileRequest&) { return map; };
     frame->mnuOpenMapClick();
     EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
     frame->FileNew1Execute();
@@ -197,10 +217,12 @@ TEST_F(FrameTest, DataButtonsFollowTheWindows) {
 TEST_F(FrameTest, OpenMapAsksForABitmapAndKeepsItsFolder) {
     MakeFrame();
     pOption->MapPath = "/data/maps/";
+    const TempFolder maps;
+    const QString tokyo = WriteSmallMap(maps.dir, "tokyo");
     std::vector<OpenFileRequest> asked;
     frame->OpenDialog1 = [&](QWidget*, const OpenFileRequest& r) {
         asked.push_back(r);
-        return asked.size() == 1 ? QString() : QString("/home/me/maps/tokyo.bmp");
+        return asked.size() == 1 ? QString() : tokyo;
     };
     frame->mnuOpenMapClick();  // cancelled: nothing changes
     EXPECT_EQ(Titles(), std::vector<QString>{"NONAME1"});
@@ -211,8 +233,8 @@ TEST_F(FrameTest, OpenMapAsksForABitmapAndKeepsItsFolder) {
     EXPECT_EQ(asked[1].title, "Open Map");
     EXPECT_EQ(asked[1].fileName, "*.dat");
     EXPECT_EQ(asked[1].filter, "MAP file|*.bmp|All files|*.*");
-    EXPECT_EQ(pOption->MapPath, "/home/me/maps/");
-    EXPECT_EQ(Titles(), (std::vector<QString>{"NONAME1", "/home/me/maps/tokyo.bmp"}));
+    EXPECT_EQ(SjisToQString(pOption->MapPath), QString::fromStdString(maps.dir + "/"));
+    EXPECT_EQ(Titles(), (std::vector<QString>{"NONAME1", tokyo}));
 }
 
 TEST_F(FrameTest, ActiveWindowMenusMergeIntoTheMenuBar) {
