@@ -113,7 +113,7 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     QAction* tbArrangeH = nullptr;
     QAction* tbArrangeV = nullptr;
 
-    // The open-map command's file dialog.
+    // The open-map command's file dialog; when empty, the program's own (app/ui/FileDialog.h).
     OpenFileChooser OpenDialog1;
 
     // The forms made with the frame (once its control runs), in the program's order; the map
