@@ -37,7 +37,6 @@ void TfrmMain::FileNew1Execute() {
     CreateMapWindow(QStringLiteral("NONAME%1").arg(MapWindows().size() + 1));
     tbOpenZubdata->setEnabled(true);
     tbSaveAsZubdata->setEnabled(true);
-    dataButtons_ = true;
     UpdateGpsCommands();
 }
 

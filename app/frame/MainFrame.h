@@ -225,7 +225,6 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     bool shown_ = false;
     bool shutDown_ = false;
     bool nmeaOn_ = false;
-    bool dataButtons_ = false;  // tbDownload and tbUpload, apart from a running transfer
     std::vector<std::unique_ptr<QAction>> windowListActions_;
     NmeaFanOut* nmea_ = nullptr;
     TransferWorker* transfer_ = nullptr;

@@ -188,10 +188,11 @@ TEST_F(FrameTest, DataButtonsFollowTheWindows) {
     ASSERT_TRUE(frame->MapWindows().isEmpty());
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
 
-    // Open Map enables the two file buttons only.
+    // Open Map enables the two file buttons; Download and Upload follow the new window's menu
+    // items, which are enabled.
     frame->OpenDialog1 = [](QWidget*, const OpenFileRequest&) { return QString("/maps/a.bmp"); };
     frame->mnuOpenMapClick();
-    EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
     frame->FileNew1Execute();
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
 }
