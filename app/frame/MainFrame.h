@@ -148,6 +148,8 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     // The status window's Cancel: the running transfer ends, the kinds still to come are
     // skipped, and its completion runs as usual.
     void AbortTransfer();
+    // Turns live positions on or off. A start whose port does not open says so and answers
+    // false, with live positions off.
     bool SetNMEAReceiving(bool on) override;
     bool NMEAReceiving() const override { return nmeaOn_; }
 
@@ -216,6 +218,7 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     void TileWindows(bool horizontal);
     void ArrangeIcons();
     void ShowFix(const NmeaFix& fix);
+    void StopNMEA();
     int32_t AskProductModel();
     void TransferFinished(TransferKind kind, TMDIChild* window, const TransferResult& result);
     bool RunTransfer(TransferKind kind, int16_t port, TMDIChild* window, bool tracks,
