@@ -219,23 +219,30 @@ void TfrmMain::WindowListChanged() {
     if (MapWindows().isEmpty()) {
         // The last map window has closed: nothing is left for the data buttons to act on.
         for (QAction* a : {tbOpenZubdata, tbSaveAsZubdata}) a->setEnabled(false);
-        dataButtons_ = false;
     }
     RebuildMenuBar();
 }
 
 void TfrmMain::UpdateGpsCommands() {
     const bool free = !TransferRunning();
-    // Live positions keep the receiver busy: no identification and no menu transfer meanwhile.
+    // Live positions keep the receiver busy: no identification and no transfer meanwhile.
     mnuGPSID->setEnabled(free && !nmeaOn_);
-    tbDownload->setEnabled(dataButtons_ && free);
-    tbUpload->setEnabled(dataButtons_ && free);
     for (TMDIChild* window : MapWindows()) {
+        const bool transfers = window->TransfersAllowed();
         for (QAction* a : {window->mnuGPSDownload, window->mnuGPSUpload})
-            if (a) a->setEnabled(free && !nmeaOn_);
-        // There is one receiver: every window shows whether it reports positions.
-        if (window->mnuGPSNMEANavigation) window->mnuGPSNMEANavigation->setChecked(nmeaOn_);
+            if (a) a->setEnabled(transfers);
+        if (QAction* nmea = window->mnuGPSNMEANavigation) {
+            // The link serves a transfer or live positions, never both at once.
+            nmea->setEnabled(free && !window->FBusy);
+            // There is one receiver: every window shows whether it reports positions.
+            nmea->setChecked(nmeaOn_);
+        }
     }
+    // A tool button runs the active window's command: enabled exactly when its menu item is.
+    TMDIChild* active = ActiveMapWindow();
+    auto itemEnabled = [](const QAction* item) { return item && item->isEnabled(); };
+    tbDownload->setEnabled(active && itemEnabled(active->mnuGPSDownload));
+    tbUpload->setEnabled(active && itemEnabled(active->mnuGPSUpload));
 }
 
 void TfrmMain::TileWindows(bool horizontal) {

@@ -29,6 +29,8 @@
 #include "app/transfer/TransferControl.h"
 #include "app/transfer/TransferStatus.h"
 #include "platform/Registry.h"
+#include "tests/support/FormatFiles.h"
+#include "tests/support/form/FileDialogListing.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 #include "tests/support/form/WholeCaptions.h"
@@ -186,10 +188,11 @@ TEST_F(FrameTest, DataButtonsFollowTheWindows) {
     ASSERT_TRUE(frame->MapWindows().isEmpty());
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
 
-    // Open Map enables the two file buttons only.
+    // Open Map enables the two file buttons; Download and Upload follow the new window's menu
+    // items, which are enabled.
     frame->OpenDialog1 = [](QWidget*, const OpenFileRequest&) { return QString("/maps/a.bmp"); };
     frame->mnuOpenMapClick();
-    EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
     frame->FileNew1Execute();
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
 }
@@ -213,6 +216,33 @@ TEST_F(FrameTest, OpenMapAsksForABitmapAndKeepsItsFolder) {
     EXPECT_EQ(asked[1].filter, "MAP file|*.bmp|All files|*.*");
     EXPECT_EQ(pOption->MapPath, "/home/me/maps/");
     EXPECT_EQ(Titles(), (std::vector<QString>{"NONAME1", "/home/me/maps/tokyo.bmp"}));
+}
+
+// Without a chooser of the test's the command shows the program's file dialog, which lists the
+// maps' calibration and tile files at first, as the name it proposes asks.
+TEST_F(FrameTest, OpenMapListsTheMapFilesItProposes) {
+    formatfiles::TempDir dir;
+    for (const char* name : {"area.bmp", "area.dat", "mapinfo.dat", "notes.txt"})
+        std::ofstream(dir.Path(name)) << "not read here\r\n";
+    MakeFrame();
+    pOption->MapPath = dir.Path("");
+    QStringList listed;
+    QString type;
+    AnswerNextModal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Open Map");
+            listed = FilesListedOnceShown(*dialog, {"area.dat", "mapinfo.dat"});
+            type = dialog->selectedNameFilter();
+            dialog->reject();
+        },
+        kFileDialogAnswerMs);
+    QTest::mouseClick(frame->ToolBar2->widgetForAction(frame->tbOpenMap), Qt::LeftButton);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(listed, QStringList({"area.dat", "mapinfo.dat"}));
+    EXPECT_EQ(type, "*.dat");
+    EXPECT_EQ(Titles(), std::vector<QString>{"NONAME1"});
 }
 
 TEST_F(FrameTest, ActiveWindowMenusMergeIntoTheMenuBar) {
