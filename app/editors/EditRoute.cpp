@@ -25,8 +25,8 @@
 namespace {
 
 constexpr EditorHint kHints[] = {
-    {"tbUpdate", "更新", "Apply editting"},
-    {"tbDiscard", "変更を破棄", "Discard editting"},
+    {"tbUpdate", "更新", "Apply editing"},
+    {"tbDiscard", "変更を破棄", "Discard editing"},
     {"cbSelRoute", "ルート選択", "Choose Route"},
     {"tbInsWaypoint", "ｳｪｲﾎﾟｲﾝﾄの挿入", "Insert Waypoint"},
     {"tbAddWaypoint", "ｳｪｲﾎﾟｲﾝﾄの追加", "Append Waypoint"},
@@ -114,6 +114,7 @@ TfrmEditRoute::TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget
         sgEditRouteSelectCell(col, row, canSelect);
     };
     FormCreate();
+    WidenToContents();
 }
 
 TfrmEditRoute::~TfrmEditRoute() = default;
@@ -131,9 +132,18 @@ void TfrmEditRoute::FormCreate() {
     sgEditRoute->SetCells(colNo, 0, "");
     for (int col = colSum; col < kColumnCount; ++col)
         sgEditRoute->SetCells(col, 0, kHeaders[col - colSum]);
+    // The other columns as narrow as the waypoint editor's, so that a route fits a screen.
     sgEditRoute->SetColWidth(colNo, 32);
+    sgEditRoute->SetColWidth(colSum, 64);
+    sgEditRoute->SetColWidth(colID, 72);
     sgEditRoute->SetColWidth(colLatitude, 128);
     sgEditRoute->SetColWidth(colLongitude, 128);
+    sgEditRoute->SetColWidth(colAltitude, 56);
+    sgEditRoute->SetColWidth(colComment, 80);
+    sgEditRoute->SetColWidth(colSymbol, 56);
+    sgEditRoute->SetColWidth(colDisplay, 96);
+    sgEditRoute->SetColWidth(colDistance, 56);
+    sgEditRoute->FitColumnsToHeaders();
     sgEditRoute->SetRowCount(2);
     EmptyFirstRow();
 }

@@ -21,8 +21,8 @@ struct Hint {
     UiText text;
 };
 constexpr Hint kHints[] = {
-    {&TfrmEditWaypoint::tbApply, "tbApply", 1, "更新", "Apply editting"},
-    {&TfrmEditWaypoint::tbDiscard, "tbDiscard", 2, "変更を破棄", "Discard editting"},
+    {&TfrmEditWaypoint::tbApply, "tbApply", 1, "更新", "Apply editing"},
+    {&TfrmEditWaypoint::tbDiscard, "tbDiscard", 2, "変更を破棄", "Discard editing"},
     {&TfrmEditWaypoint::tbAdd, "tbAdd", 4, "ｳｪｲﾎﾟｲﾝﾄの追加", "Add Waypoint"},
     {&TfrmEditWaypoint::tbDelete, "tbDelete", 3, "ｳｪｲﾎﾟｲﾝﾄの削除", "Delete Waypoint"},
     {&TfrmEditWaypoint::tbSelectAll, "tbSelectAll", 7, "すべて選択", "Select All"},
@@ -103,6 +103,7 @@ TfrmEditWaypoint::TfrmEditWaypoint(const WaypointColumns& columns, const VXTOpti
         sgEditWaypointSelectCell(col, row, canSelect);
     };
     FormCreate();
+    WidenToContents();
 }
 
 TfrmEditWaypoint::~TfrmEditWaypoint() = default;
@@ -142,6 +143,7 @@ void TfrmEditWaypoint::FormCreate() {
     grid.SetColWidth(columns_.Symbol(), 96);
     grid.SetColWidth(columns_.Dspl(), 96);
     grid.SetColWidth(columns_.Distance(), 56);
+    grid.FitColumnsToHeaders();
 }
 
 void TfrmEditWaypoint::tbDiscardClick() {

@@ -15,11 +15,6 @@ QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::Standa
     return button;
 }
 
-void SetHint(QWidget* control, const QString& hint) {
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
-}
-
 void SetHints(QWidget* form, std::span<const EditorHint> hints) {
     for (const EditorHint& hint : hints) {
         if (auto* control = form->findChild<QWidget*>(hint.objectName))
