@@ -58,8 +58,8 @@ TfrmEditRoute::TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setIconSize(QSize(16, 16));
-    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", QStyle::SP_DialogApplyButton);
-    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", QStyle::SP_DialogCancelButton);
+    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", "EDIT_APPLY");
+    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", "EDIT_DISCARD");
     ToolBar1->addSeparator();
     cbSelRoute = new QComboBox(ToolBar1);
     cbSelRoute->setObjectName("cbSelRoute");
@@ -72,14 +72,14 @@ TfrmEditRoute::TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget
     cbSelRoute->lineEdit()->installEventFilter(this);
     ToolBar1->addWidget(cbSelRoute);
     ToolBar1->addSeparator();
-    tbInsWaypoint = AddToolButton(ToolBar1, "tbInsWaypoint", QStyle::SP_ArrowUp);
-    tbAddWaypoint = AddToolButton(ToolBar1, "tbAddWaypoint", QStyle::SP_ArrowDown);
-    tbDelWaypoint = AddToolButton(ToolBar1, "tbDelWaypoint", QStyle::SP_DialogDiscardButton);
+    tbInsWaypoint = AddToolButton(ToolBar1, "tbInsWaypoint", "ROW_INSERT");
+    tbAddWaypoint = AddToolButton(ToolBar1, "tbAddWaypoint", "ROW_APPEND");
+    tbDelWaypoint = AddToolButton(ToolBar1, "tbDelWaypoint", "ROW_DELETE");
     ToolBar1->addSeparator();
-    tbAddRoute = AddToolButton(ToolBar1, "tbAddRoute", QStyle::SP_FileDialogNewFolder);
-    tbDelRoute = AddToolButton(ToolBar1, "tbDelRoute", QStyle::SP_TrashIcon);
+    tbAddRoute = AddToolButton(ToolBar1, "tbAddRoute", "ROUTE_ADD");
+    tbDelRoute = AddToolButton(ToolBar1, "tbDelRoute", "ROUTE_DELETE");
     ToolBar1->addSeparator();
-    tbCopyClipboard = AddToolButton(ToolBar1, "tbCopyClipboard", QStyle::SP_FileDialogContentsView);
+    tbCopyClipboard = AddToolButton(ToolBar1, "tbCopyClipboard", "EDIT_COPY");
 
     StatusBar1 = new QStatusBar(this);
     statusBar_ = StatusBar1;

@@ -85,8 +85,8 @@ TfrmEditTrack::TfrmEditTrack(const VXTOption& settings, QWidget* owner)
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setIconSize(QSize(16, 16));
-    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", QStyle::SP_DialogApplyButton);
-    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", QStyle::SP_DialogCancelButton);
+    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", "EDIT_APPLY");
+    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", "EDIT_DISCARD");
     ToolBar1->addSeparator();
     cbSelTrack = new QComboBox(ToolBar1);
     cbSelTrack->setObjectName("cbSelTrack");
@@ -104,14 +104,13 @@ TfrmEditTrack::TfrmEditTrack(const VXTOption& settings, QWidget* owner)
     edtSegmentNo->setReadOnly(true);
     ToolBar1->addWidget(udSegmentNo);
     ToolBar1->addSeparator();
-    tbDeleteTrack = AddToolButton(ToolBar1, "tbDeleteTrack", QStyle::SP_TrashIcon);
-    tbDeleteTrackSegment =
-        AddToolButton(ToolBar1, "tbDeleteTrackSegment", QStyle::SP_DialogDiscardButton);
+    tbDeleteTrack = AddToolButton(ToolBar1, "tbDeleteTrack", "TRACK_DELETE");
+    tbDeleteTrackSegment = AddToolButton(ToolBar1, "tbDeleteTrackSegment", "LEG_DELETE");
     tbDeleteTrackSegment->setEnabled(false);
-    tbMerge = AddToolButton(ToolBar1, "tbMerge", QStyle::SP_ArrowUp);
+    tbMerge = AddToolButton(ToolBar1, "tbMerge", "LEG_MERGE");
     tbMerge->setEnabled(false);
     ToolBar1->addSeparator();
-    tbCopyClipblard = AddToolButton(ToolBar1, "tbCopyClipblard", QStyle::SP_FileDialogContentsView);
+    tbCopyClipblard = AddToolButton(ToolBar1, "tbCopyClipblard", "EDIT_COPY");
 
     pcTrack = new QTabWidget(this);
     pcTrack->setObjectName("pcTrack");

@@ -5,9 +5,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/editors/EditWaypointImages.h"
 #include "app/editors/EditorToolBar.h"
 #include "app/editors/SelSmbl.h"
+#include "app/resources/Pictures.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
 #include "app/ui/UiText.h"
@@ -30,6 +30,9 @@ constexpr Hint kHints[] = {
     {&TfrmEditWaypoint::tbPaste, "tbPaste", 6, "貼り付け", "Paste"},
 };
 constexpr UiText kEnableEdit = {"編集可能", "Enable Editing"};
+// The tool pictures by image index (0 unused).
+constexpr const char* kImages[] = {"",           "EDIT_APPLY", "EDIT_DISCARD", "ROW_DELETE",
+                                   "ROW_APPEND", "EDIT_COPY",  "EDIT_PASTE",   "EDIT_SELECT_ALL"};
 
 constexpr WaypointColumns kLatLonColumns{};
 
@@ -47,7 +50,7 @@ TfrmEditWaypoint::TfrmEditWaypoint(const WaypointColumns& columns, const VXTOpti
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(719, 288);
     move(38, 55);
-    ImageList1 = EditWaypointImages();
+    for (const char* image : kImages) ImageList1 << ToolPicture(image);
 
     tbCommand = new QToolBar(this);
     tbCommand->setObjectName("tbCommand");

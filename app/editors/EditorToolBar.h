@@ -2,7 +2,6 @@
 // language, shown in the form's status bar too.
 #pragma once
 
-#include <QStyle>
 #include <span>
 
 #include "app/ui/Captions.h"
@@ -15,8 +14,9 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-// A tool button of that object name with one of the style's pictures, added to the bar.
-QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::StandardPixmap picture);
+// A tool button of that object name with the program's tool picture of that name, added to
+// the bar.
+QToolButton* AddToolButton(QToolBar* bar, const char* objectName, const char* picture);
 
 // The hint of one control of a form, in both languages.
 using EditorHint = Caption;

@@ -27,6 +27,7 @@
 #include "app/transfer/TransferStatus.h"
 #include "app/ui/ErrorMessage.h"
 #include "tests/support/form/FormWalk.h"
+#include "tests/support/form/LookAlike.h"
 #include "tests/support/form/ScopedLanguage.h"
 
 using namespace frametest;
@@ -92,6 +93,15 @@ TEST_F(EveryForm, ToolButtonsAreNamedByTheirHintsInTheCaptionLanguage) {
                   QString::fromUtf8(*language == 'j' ? "新規" : "New"));
         Drop();
     }
+}
+
+// "Delete Track" and "Delete Leg" were two bins alike, "Merge Leg" an arrow up.
+TEST_F(EveryForm, EveryToolButtonHasAPictureOfItsOwn) {
+    Build();
+    for (QWidget* form : forms)
+        for (const QToolBar* bar : form->findChildren<QToolBar*>())
+            if (bar->window() == form)
+                ExpectNone(LookAlikeButtons(bar), form, bar->objectName().toLatin1().constData());
 }
 
 TEST_F(EveryForm, EveryFieldIsFoundByItsLabel) {
