@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "FrameFixture.h"
 #include "app/altitude/AltView.h"
@@ -21,6 +22,7 @@
 #include "app/editors/EditWaypoint.h"
 #include "app/editors/SelRoute.h"
 #include "app/editors/SelSmbl.h"
+#include "app/resources/Pictures.h"
 #include "app/transfer/ModelID.h"
 #include "app/transfer/SelPID.h"
 #include "app/transfer/TransferControl.h"
@@ -95,13 +97,50 @@ TEST_F(EveryForm, ToolButtonsAreNamedByTheirHintsInTheCaptionLanguage) {
     }
 }
 
-// "Delete Track" and "Delete Leg" were two bins alike, "Merge Leg" an arrow up.
+// No two tool buttons of a bar show one picture.
 TEST_F(EveryForm, EveryToolButtonHasAPictureOfItsOwn) {
     Build();
     for (QWidget* form : forms)
         for (const QToolBar* bar : form->findChildren<QToolBar*>())
             if (bar->window() == form)
                 ExpectNone(LookAlikeButtons(bar), form, bar->objectName().toLatin1().constData());
+}
+
+// The editors' commands show the pictures drawn for them ("Delete Track" and "Delete Leg" were
+// two bins alike, "Merge Leg" an arrow up, Insert and Append Waypoint two arrows).
+TEST_F(EveryForm, EditorCommandsShowThePicturesDrawnForThem) {
+    Build();
+    struct Shown {
+        const char* form;
+        const char* button;
+        const char* picture;
+    };
+    const Shown cases[] = {
+        {"frmEditTrack", "tbUpdate", "EDIT_APPLY"},
+        {"frmEditTrack", "tbDiscard", "EDIT_DISCARD"},
+        {"frmEditTrack", "tbDeleteTrack", "TRACK_DELETE"},
+        {"frmEditTrack", "tbDeleteTrackSegment", "LEG_DELETE"},
+        {"frmEditTrack", "tbMerge", "LEG_MERGE"},
+        {"frmEditTrack", "tbCopyClipblard", "EDIT_COPY"},
+        {"frmEditRoute", "tbInsWaypoint", "ROW_INSERT"},
+        {"frmEditRoute", "tbAddWaypoint", "ROW_APPEND"},
+        {"frmEditRoute", "tbDelWaypoint", "ROW_DELETE"},
+        {"frmEditRoute", "tbAddRoute", "ROUTE_ADD"},
+        {"frmEditRoute", "tbDelRoute", "ROUTE_DELETE"},
+        {"frmEditWaypoint", "tbAdd", "ROW_APPEND"},
+        {"frmEditWaypoint", "tbDelete", "ROW_DELETE"},
+        {"frmEditWaypoint", "tbSelectAll", "EDIT_SELECT_ALL"},
+        {"frmEditWaypoint", "tbPaste", "EDIT_PASTE"},
+    };
+    auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    for (const Shown& c : cases) {
+        QWidget* form = Form(c.form);
+        ASSERT_NE(form, nullptr);
+        const auto* button = form->findChild<QToolButton*>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        EXPECT_EQ(picture(button->icon()), picture(ToolPicture(c.picture)))
+            << c.form << " " << c.button;
+    }
 }
 
 TEST_F(EveryForm, EveryFieldIsFoundByItsLabel) {

@@ -144,17 +144,15 @@ IndexedPicture DeleteTrack() {
     return p;
 }
 
-// The second of a track's two legs, struck out; the first stays.
+// A track of two legs whose second leg is taken away: the first stays, the second is only
+// dotted, and a red minus (not the cross of a whole track) tells what goes.
 IndexedPicture DeleteLeg() {
     IndexedPicture p = ToolGround();
     Polyline(p, {kTrack[0], kTrack[1], kTrack[2]}, 1.0, kBlue);
-    for (double t = 0; t < 1; t += 0.25) {
-        const Pt a{8 + t * 3.5, 7 - t * 5}, b{8 + (t + 0.12) * 3.5, 7 - (t + 0.12) * 5};
-        Paint(p, Stroke(a, b, 0.9), kGray);
-    }
-    Polyline(p, {kTrack[3], kTrack[4]}, 0.6, kGray);
+    for (const Pt& dot : {Pt{10, 4.3}, Pt{12, 2.3}, Pt{14.3, 3.9}})
+        Paint(p, Ellipse(dot, 1.1, 1.1), kGray);
     Paint(p, Ellipse(kTrack[2], 1.8, 1.8), kYellow, kBlack);
-    Cross(p, {11.5, 11.5}, 3, 1.0);
+    Paint(p, Stroke({3, 13}, {13, 13}, 1.2), kRed);
     return p;
 }
 

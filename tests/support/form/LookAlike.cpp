@@ -17,7 +17,8 @@ bool Painted(QRgb pixel) {
     return qAlpha(pixel) > 64;
 }
 
-// The share of the pixels painted in either picture that differ between them.
+// The share of the pixels painted in either picture that differ between them, in shape or in
+// colour.
 double Difference(const QImage& a, const QImage& b) {
     int painted = 0, differ = 0;
     for (int y = 0; y < a.height(); ++y)

@@ -1,5 +1,6 @@
-// Tool buttons whose pictures a person can hardly tell apart: of the pixels that either picture
-// paints, fewer than a quarter differ. One line per pair, and one per button without a picture.
+// Tool buttons whose pictures are all but one: of the pixels that either picture paints, fewer
+// than a quarter differ in shape or colour. One line per pair, and one per button without a
+// picture. Whether two different pictures say the same thing is for a person to see.
 #pragma once
 
 #include <QStringList>
