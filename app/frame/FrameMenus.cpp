@@ -13,6 +13,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/ToolIcons.h"
 #include "app/mapwindow/MDIChild.h"
+#include "app/ui/Hint.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ namespace {
 QString CaptionOf(const char* name) {
     const FrameCaption* c = FindFrameCaption(name);
     return c ? TextOf(c->text) : QString();
-}
-
-// A hint "short|long": the short part is the tool tip, the long one the status-bar text.
-void SetHint(QAction* action, const QString& hint) {
-    const qsizetype bar = hint.indexOf('|');
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 // A menu item shows the shortcut of the action it runs; the shortcut itself belongs to the
@@ -126,7 +120,10 @@ void TfrmMain::BuildToolBar() {
         SetHint(a, CaptionOf(name));
         connect(a, &QAction::triggered, this, handler);
         ToolBar2->addAction(a);
-        if (QWidget* w = ToolBar2->widgetForAction(a)) w->setObjectName(name);
+        if (QWidget* w = ToolBar2->widgetForAction(a)) {
+            w->setObjectName(name);
+            SetHint(w, CaptionOf(name));
+        }
         return a;
     };
     auto separator = [this](const char* name) {
