@@ -82,6 +82,12 @@ TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(TfrmSelW
         latLabel = Named(new QLabel(group), latName);
         lonEdit = Named(new QLineEdit(group), lonEditName);
         latEdit = Named(new QLineEdit(group), latEditName);
+        xLabel->setBuddy(xValue);
+        yLabel->setBuddy(yValue);
+        lonLabel->setBuddy(lonEdit);
+        latLabel->setBuddy(latEdit);
+        // The radio button has no caption of its own: the group's title names it.
+        radio->setAccessibleName(title);
         auto* layout = new QGridLayout(group);
         layout->addWidget(radio, 0, 0);
         layout->addWidget(xLabel, 0, 1);

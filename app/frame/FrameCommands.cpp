@@ -1,7 +1,6 @@
 // The frame's own commands: new map window, open map, about, exit, GPS ID, preferences,
 // the data tool buttons and the replay clock.
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +15,7 @@
 #include "app/settings/VXTOption.h"
 #include "app/transfer/ModelID.h"
 #include "app/ui/ErrorMessage.h"
+#include "app/ui/FileDialog.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/SjisText.h"
 
@@ -23,22 +23,13 @@ namespace {
 
 constexpr int kAccessDenied = 5;
 
-// "Name|*.ext|Name|*.*" as the file dialog writes its filters.
-QString QtFilter(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        pattern.replace(';', ' ');
-        if (pattern == "*.*") pattern = "*";
-        out.push_back(QStringLiteral("%1 (%2)").arg(parts[i], pattern));
-    }
-    return out.join(";;");
-}
-
 QString ChooseFile(QWidget* parent, const OpenFileRequest& request) {
-    return QFileDialog::getOpenFileName(parent, request.title, request.folder,
-                                        QtFilter(request.filter));
+    FileDialog dialog(FileDialogMode::Open);
+    dialog.Title = request.title;
+    dialog.InitialDir = FolderForDialog(request.folder);
+    dialog.FileName = request.fileName;
+    dialog.Filter = ParseFileFilters(request.filter);
+    return dialog.Execute(parent) ? dialog.FileName : QString();
 }
 
 }  // namespace
@@ -47,7 +38,6 @@ void TfrmMain::FileNew1Execute() {
     CreateMapWindow(QStringLiteral("NONAME%1").arg(MapWindows().size() + 1));
     tbOpenZubdata->setEnabled(true);
     tbSaveAsZubdata->setEnabled(true);
-    dataButtons_ = true;
     UpdateGpsCommands();
 }
 

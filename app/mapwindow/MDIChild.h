@@ -186,6 +186,10 @@ class TMDIChild : public QWidget {
     // ---- GPS (MDIChildGps.cpp) ----
     void mnuGPSDownloadClick();
     void mnuGPSUploadClick();
+    // Download and Upload may start from this window now: it is not busy, the frame's link is
+    // free and no live positions hold the receiver. Their menu items and the frame's tool
+    // buttons for this window follow it.
+    bool TransfersAllowed();
     // Run on the UI thread (the frame posts them there). `success`: the receiver was
     // identified and its model taken; `result` holds each kind's answer.
     void DownloadFinished(bool success, const TransferResult& result);
