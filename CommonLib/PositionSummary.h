@@ -69,7 +69,7 @@ class PositionSummary {
     void Take(const Record& r) {
         box_.WidenPosition(r.lat, r.lon);
         box_.WidenHeight(r.alt);
-        finite_ &= std::isfinite(r.lat) & std::isfinite(r.lon);  // without a branch
+        finite_ &= int{std::isfinite(r.lat)} & int{std::isfinite(r.lon)};  // without a branch
     }
 
     PositionBox box_;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace fileio {
@@ -109,7 +111,7 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
 
 }  // namespace
 
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
+bool WriteFileReplacing(const std::string& path, const std::function<bool(int fd)>& write) {
     if (path.empty()) {
         errno = ENOENT;
         return false;
@@ -125,14 +127,18 @@ bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes)
         CreateTemporary(FolderOf(*target), existing ? existing->st_mode & 0777 : 0666, temp);
     if (fd < 0) return false;
     bool ok = !existing || KeepOwnerAndMode(fd, *existing);
-    ok = ok && WriteAll(fd, bytes.data(), bytes.size());
+    ok = ok && write(fd);
     ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    // The first failure is the reason: the close after it must not replace it.
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!ok) errno = error;
+    ok = ok && closed;
     ok = ok && ::rename(temp.c_str(), target->c_str()) == 0;
     if (!ok) {
-        const int error = errno;
+        const int reason = errno;
         ::unlink(temp.c_str());
-        errno = error;
+        errno = reason;
         return false;
     }
     // The rename itself reaches the disk with the folder.
@@ -144,32 +150,47 @@ bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes)
     return true;
 }
 
+bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
+    return WriteFileReplacing(path,
+                              [bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     return WriteFileReplacing(
         path,
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+int OpenRegularFile(const std::string& path) {
     // Without blocking: opening a FIFO would otherwise wait for a writer. Only a regular file
     // is read; a device or a FIFO may never end.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         errno = error;
-        return false;
+        return -1;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadWholeFile(const std::string& path, size_t limit, std::string& out) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) st.st_size = 0;
     // Reads straight into the result: sized from fstat, grown when the file is longer.
     std::string data;
     const size_t expected = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    data.resize(expected + 1);
+    data.resize(std::min(expected, limit) + 1);
     size_t used = 0;
     bool ok = true;
-    for (;;) {
-        if (used == data.size()) data.resize(data.size() * 2 + 65536);
+    while (used <= limit) {
+        if (used == data.size()) data.resize(std::min(data.size() * 2 + 65536, limit + 1));
         ssize_t r = ::read(fd, data.data() + used, data.size() - used);
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -179,10 +200,20 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
         if (r == 0) break;
         used += static_cast<size_t>(r);
     }
+    const int error = errno;
     ::close(fd);
+    if (ok && used > limit) {
+        errno = EFBIG;
+        return false;
+    }
+    errno = error;
     data.resize(used);
     if (ok) out = std::move(data);
     return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    return ReadWholeFile(path, std::numeric_limits<size_t>::max() - 1, out);
 }
 
 }  // namespace fileio

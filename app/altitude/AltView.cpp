@@ -13,6 +13,7 @@
 #include "app/altitude/AltViewText.h"
 #include "app/altitude/ChartImage.h"
 #include "app/settings/VXTOption.h"
+#include "app/ui/Hint.h"
 #include "app/ui/MessageSink.h"
 #include "app/ui/UiText.h"
 #include "platform/CodePage.h"
@@ -24,9 +25,12 @@ constexpr UiText kForm = {"Altitude", "Altitude"};
 constexpr UiText kYUnit = {"[m]", "[m]"};
 constexpr UiText kAllTracks = {"All Tracks", "All Tracks"};
 constexpr UiText kXTime = {"横軸時間", "Time Base"};
-constexpr UiText kTrackHint = {"トラックの選択", "トラックの選択"};
-constexpr UiText kLegHint = {"レグの選択", "レグの選択"};
-constexpr UiText kEdgeHint = {"値を変更してEnter", "値を変更してEnter"};
+constexpr UiText kTrackHint = {"トラックの選択", "Choose Track"};
+constexpr UiText kLegHint = {"レグの選択", "Choose Leg"};
+constexpr UiText kEdgeHint = {"値を変更してEnter", "Change the value and press Enter"};
+// What a screen reader calls the two edge boxes (their hint says how to use them).
+constexpr UiText kTopName = {"上端の高度", "Top altitude"};
+constexpr UiText kBottomName = {"下端の高度", "Bottom altitude"};
 constexpr UiText kNotANumber = {"「%1」は数値ではありません。",
                                 "\"%1\" is not a number."};  // %1: the text
 
@@ -67,19 +71,19 @@ TfrmAltView::TfrmAltView(const VXTOption& settings, QWidget* parent)
     ToolBar1->setObjectName("ToolBar1");
     cbSelTrack = new QComboBox(ToolBar1);
     cbSelTrack->setObjectName("cbSelTrack");
-    cbSelTrack->setToolTip(TextOf(kTrackHint));
+    SetHint(cbSelTrack, TextOf(kTrackHint));
     cbSelTrack->setMinimumContentsLength(16);
     cbSelTrack->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto* upDown = new LegUpDown(ToolBar1);
     udSelSegment = upDown;
     udSelSegment->setObjectName("udSelSegment");
     udSelSegment->setRange(0, 0);
-    udSelSegment->setToolTip(TextOf(kLegHint));
+    SetHint(udSelSegment, TextOf(kLegHint));
     cbSelSegment = upDown->Edit();
     cbSelSegment->setObjectName("cbSelSegment");
     cbSelSegment->setReadOnly(true);
     cbSelSegment->setText("0");
-    cbSelSegment->setToolTip(TextOf(kLegHint));
+    SetHint(cbSelSegment, TextOf(kLegHint));
     cbXTime = new QCheckBox(ToolBar1);
     cbXTime->setObjectName("cbXTime");
     ToolBar1->addWidget(cbSelTrack);
@@ -103,10 +107,12 @@ TfrmAltView::TfrmAltView(const VXTOption& settings, QWidget* parent)
     edtBottom = new QLineEdit(this);
     edtBottom->setObjectName("edtBottom");
     for (QLineEdit* box : {edtTop, edtBottom}) {
-        box->setToolTip(TextOf(kEdgeHint));
+        SetHint(box, TextOf(kEdgeHint));
         SetBoxColour(box, kAqua);
         box->installEventFilter(this);
     }
+    edtTop->setAccessibleName(TextOf(kTopName));
+    edtBottom->setAccessibleName(TextOf(kBottomName));
 
     connect(cbSelTrack, &QComboBox::currentIndexChanged, this, [this] { cbSelTrackChange(); });
     connect(udSelSegment, &QSpinBox::valueChanged, this, [this] { cbSelSegmentChange(); });

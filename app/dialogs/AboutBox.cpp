@@ -65,6 +65,7 @@ TAboutBox::TAboutBox(TZelnik* zelnik, QWidget* parent)
     lbZelnikVer = NewLabel(Panel1, "lbZelnikVer", {48, 48, 88, 14}, "Zelnik Version");
     stZelnikVer = NewLabel(Panel1, "stZelnikVer", {144, 48, 78, 18});
     stZelnikVer->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lbZelnikVer->setBuddy(stZelnikVer);
 }
 
 TAboutBox::~TAboutBox() = default;

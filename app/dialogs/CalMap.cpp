@@ -1,5 +1,6 @@
 #include "app/dialogs/CalMap.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +82,12 @@ TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(TfrmSelW
         latLabel = Named(new QLabel(group), latName);
         lonEdit = Named(new QLineEdit(group), lonEditName);
         latEdit = Named(new QLineEdit(group), latEditName);
+        xLabel->setBuddy(xValue);
+        yLabel->setBuddy(yValue);
+        lonLabel->setBuddy(lonEdit);
+        latLabel->setBuddy(latEdit);
+        // The radio button has no caption of its own: the group's title names it.
+        radio->setAccessibleName(title);
         auto* layout = new QGridLayout(group);
         layout->addWidget(radio, 0, 0);
         layout->addWidget(xLabel, 0, 1);
@@ -102,9 +109,11 @@ TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(TfrmSelW
     GroupBox2 = makePoint("GroupBox2", "P2", rbP2, "rbP2", StaticText3, "StaticText3", StaticText4,
                           "StaticText4", stP2X, "stP2X", stP2Y, "stP2Y", stP2Lon, "stP2Lon",
                           stP2Lat, "stP2Lat", edtP2Lon, "edtP2Lon", edtP2Lat, "edtP2Lat");
-    // The two radio buttons sit in separate boxes: one choice across both.
-    connect(rbP1, &QRadioButton::toggled, this, [this](bool on) { rbP2->setChecked(!on); });
-    connect(rbP2, &QRadioButton::toggled, this, [this](bool on) { rbP1->setChecked(!on); });
+    // The two radio buttons sit in separate boxes: one exclusive choice across both. (Each one
+    // alone in its box could be clicked off again right after the press had chosen it.)
+    auto* points = new QButtonGroup(this);
+    points->addButton(rbP1);
+    points->addButton(rbP2);
     rbP1->setChecked(true);
 
     btnWpt = Named(new QPushButton(this), "btnWpt");
@@ -121,10 +130,10 @@ TfrmCalMap::TfrmCalMap(QWidget* parent) : QDialog(parent), PickWaypoint(TfrmSelW
     buttons->addWidget(btnApply);
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
-    auto* points = new QHBoxLayout;
-    points->addWidget(GroupBox1);
-    points->addWidget(GroupBox2);
-    layout->addLayout(points);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(GroupBox1);
+    boxes->addWidget(GroupBox2);
+    layout->addLayout(boxes);
     layout->addLayout(buttons);
 
     // FormCreate: the captions of the system's language.

@@ -20,19 +20,26 @@ class UpperCaseValidator : public QValidator {
     }
 };
 
+// Each label with the field it names.
 struct LabelCaption {
     QLabel* TfrmInpWaypoint::*label;
+    QLineEdit* TfrmInpWaypoint::*field;
     const char* objectName;
     UiText text;
 };
 constexpr LabelCaption kCaptions[] = {
-    {&TfrmInpWaypoint::lblWaypointID, "lblWaypointID", "ウェイポイント名", "Waypoint ID"},
-    {&TfrmInpWaypoint::lblComment, "lblComment", "コメント", "Comment"},
-    {&TfrmInpWaypoint::lblLatitude, "lblLatitude", "緯度", "Latitude"},
-    {&TfrmInpWaypoint::lblLongitude, "lblLongitude", "経度", "Longitude"},
-    {&TfrmInpWaypoint::lblAltitude, "lblAltitude", "高度", "Altitude"},
-    {&TfrmInpWaypoint::lblSymbol, "lblSymbol", "アイコン", "Icon"},
-    {&TfrmInpWaypoint::lblDspl, "lblDspl", "表示オプション", "Dspl"},
+    {&TfrmInpWaypoint::lblWaypointID, &TfrmInpWaypoint::edtWaypointID, "lblWaypointID",
+     "ウェイポイント名", "Waypoint ID"},
+    {&TfrmInpWaypoint::lblComment, &TfrmInpWaypoint::edtComment, "lblComment", "コメント",
+     "Comment"},
+    {&TfrmInpWaypoint::lblLatitude, &TfrmInpWaypoint::edtLatitude, "lblLatitude", "緯度",
+     "Latitude"},
+    {&TfrmInpWaypoint::lblLongitude, &TfrmInpWaypoint::edtLongitude, "lblLongitude", "経度",
+     "Longitude"},
+    {&TfrmInpWaypoint::lblAltitude, &TfrmInpWaypoint::edtAltitude, "lblAltitude", "高度",
+     "Altitude"},
+    {&TfrmInpWaypoint::lblSymbol, &TfrmInpWaypoint::edtSymbol, "lblSymbol", "アイコン", "Icon"},
+    {&TfrmInpWaypoint::lblDspl, &TfrmInpWaypoint::edtDspl, "lblDspl", "表示オプション", "Dspl"},
 };
 constexpr int kRowHeight = 26;
 
@@ -78,8 +85,10 @@ TfrmInpWaypoint::TfrmInpWaypoint(QWidget* owner, int shift) : QDialog(owner) {
     btnOK = Placed(new QPushButton("OK", this), "btnOK", 304, 152 + shift, 97);
     btnCancel = Placed(new QPushButton(this), "btnCancel", 304, 200 + shift, 97);
     btnOK->setDefault(true);
-    for (const LabelCaption& caption : kCaptions)
+    for (const LabelCaption& caption : kCaptions) {
         (this->*caption.label)->setObjectName(caption.objectName);
+        (this->*caption.label)->setBuddy(this->*caption.field);
+    }
 
     setTabOrder(edtWaypointID, edtComment);
     setTabOrder(edtComment, btnOK);

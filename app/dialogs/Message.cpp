@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "app/ui/LineBreaks.h"
+
 namespace {
 
 // Client area of the 409 x 156 window.
@@ -35,7 +37,8 @@ TfrmMessage::TfrmMessage(QWidget* parent)
     stMsg1->setObjectName("stMsg1");
     stMsg1->setGeometry(0, 8, 377, 65);
     stMsg1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    stMsg1->setWordWrap(true);  // a long line breaks, as the platform's static text does
+    // A long line breaks, as the platform's static text does; ShowText chooses the breaks.
+    stMsg1->setWordWrap(true);
     stMsg1->setFont(GothicFont(19));
 
     bbOK = new QPushButton("OK", this);
@@ -52,6 +55,6 @@ void TfrmMessage::bbOKClick() {
 }
 
 void TfrmMessage::ShowText(const QString& text) {
-    stMsg1->setText(text);
+    stMsg1->setText(BreakLines(text, stMsg1->fontMetrics(), stMsg1->contentsRect().width()));
     exec();
 }

@@ -87,17 +87,23 @@ TfrmPreference::TfrmPreference(VXTOption& settings, QWidget* owner)
 
     gbColor = new QGroupBox(this);
     auto* colorLayout = new QGridLayout(gbColor);
+    // Four colours a row, each with its number under it, so that a number belongs to one colour.
     for (int i = 0; i < 8; ++i) {
         Label[i] = new QLabel(QString::number(i + 1), gbColor);
         Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         Label[i]->setFont(QFont("Times New Roman", 12));
         pnlSelColor[i] =
             MakePanel(QStringLiteral("pnlSelColor%1").arg(i).toLatin1().constData(), gbColor);
-        colorLayout->addWidget(Label[i], i / 4, (i % 4) * 2);
-        colorLayout->addWidget(pnlSelColor[i], i / 4, (i % 4) * 2 + 1);
+        Label[i]->setBuddy(pnlSelColor[i]);
+        const int row = i / 4 * 3, col = i % 4;
+        colorLayout->addWidget(pnlSelColor[i], row, col, Qt::AlignHCenter);
+        colorLayout->addWidget(Label[i], row + 1, col, Qt::AlignHCenter | Qt::AlignTop);
         connect(pnlSelColor[i], &QPushButton::clicked, this,
                 [this, i] { pnlSelColor0Click(pnlSelColor[i]); });
     }
+    // A number close under its colour, the second row of colours well apart from it.
+    colorLayout->setVerticalSpacing(0);
+    colorLayout->setRowMinimumHeight(2, 12);
 
     gbPenWidth = new QGroupBox(this);
     lblTrackPenWidth = new QLabel(gbPenWidth);
@@ -106,6 +112,8 @@ TfrmPreference::TfrmPreference(VXTOption& settings, QWidget* owner)
         MakeUpDown("udTrackPenWidth", "edtTrackPenWidth", gbPenWidth, edtTrackPenWidth);
     udRoutePenWidth =
         MakeUpDown("udRoutePenWidth", "edtRoutePenWidth", gbPenWidth, edtRoutePenWidth);
+    lblTrackPenWidth->setBuddy(udTrackPenWidth);
+    lblRoutePenWidth->setBuddy(udRoutePenWidth);
     auto* penLayout = new QGridLayout(gbPenWidth);
     penLayout->addWidget(lblTrackPenWidth, 0, 0);
     penLayout->addWidget(udTrackPenWidth, 0, 1);
@@ -122,6 +130,8 @@ TfrmPreference::TfrmPreference(VXTOption& settings, QWidget* owner)
     cbMaxBaudrate = new QComboBox(gbCommPort);
     cbMaxBaudrate->setObjectName("cbMaxBaudrate");
     for (int32_t rate : VXTOption::kMaxBaudrates) cbMaxBaudrate->addItem(QString::number(rate));
+    lbCommPort->setBuddy(cbCommPort);
+    lbMaxBaudrate->setBuddy(cbMaxBaudrate);
     auto* portLayout = new QGridLayout(gbCommPort);
     portLayout->addWidget(lbCommPort, 0, 0);
     portLayout->addWidget(cbCommPort, 0, 1);
@@ -188,6 +198,9 @@ TfrmPreference::~TfrmPreference() {
 
 void TfrmPreference::FormCreate() {
     ApplyCaptions(this, kCaptions);
+    // Alone in their boxes: the box's title names them.
+    cbTraceMark->setAccessibleName(gbTraceIcon->title());
+    pnlWptColor->setAccessibleName(gbWaypointColor->title());
 
     VXTOption& options = settings_;
     const QString traceMark = SjisToQString(options.TraceMark);

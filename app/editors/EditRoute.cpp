@@ -25,8 +25,8 @@
 namespace {
 
 constexpr EditorHint kHints[] = {
-    {"tbUpdate", "更新", "Apply editting"},
-    {"tbDiscard", "変更を破棄", "Discard editting"},
+    {"tbUpdate", "更新", "Apply editing"},
+    {"tbDiscard", "変更を破棄", "Discard editing"},
     {"cbSelRoute", "ルート選択", "Choose Route"},
     {"tbInsWaypoint", "ｳｪｲﾎﾟｲﾝﾄの挿入", "Insert Waypoint"},
     {"tbAddWaypoint", "ｳｪｲﾎﾟｲﾝﾄの追加", "Append Waypoint"},
@@ -58,8 +58,8 @@ TfrmEditRoute::TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setIconSize(QSize(16, 16));
-    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", QStyle::SP_DialogApplyButton);
-    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", QStyle::SP_DialogCancelButton);
+    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", "EDIT_APPLY");
+    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", "EDIT_DISCARD");
     ToolBar1->addSeparator();
     cbSelRoute = new QComboBox(ToolBar1);
     cbSelRoute->setObjectName("cbSelRoute");
@@ -72,14 +72,14 @@ TfrmEditRoute::TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget
     cbSelRoute->lineEdit()->installEventFilter(this);
     ToolBar1->addWidget(cbSelRoute);
     ToolBar1->addSeparator();
-    tbInsWaypoint = AddToolButton(ToolBar1, "tbInsWaypoint", QStyle::SP_ArrowUp);
-    tbAddWaypoint = AddToolButton(ToolBar1, "tbAddWaypoint", QStyle::SP_ArrowDown);
-    tbDelWaypoint = AddToolButton(ToolBar1, "tbDelWaypoint", QStyle::SP_DialogDiscardButton);
+    tbInsWaypoint = AddToolButton(ToolBar1, "tbInsWaypoint", "ROW_INSERT");
+    tbAddWaypoint = AddToolButton(ToolBar1, "tbAddWaypoint", "ROW_APPEND");
+    tbDelWaypoint = AddToolButton(ToolBar1, "tbDelWaypoint", "ROW_DELETE");
     ToolBar1->addSeparator();
-    tbAddRoute = AddToolButton(ToolBar1, "tbAddRoute", QStyle::SP_FileDialogNewFolder);
-    tbDelRoute = AddToolButton(ToolBar1, "tbDelRoute", QStyle::SP_TrashIcon);
+    tbAddRoute = AddToolButton(ToolBar1, "tbAddRoute", "ROUTE_ADD");
+    tbDelRoute = AddToolButton(ToolBar1, "tbDelRoute", "ROUTE_DELETE");
     ToolBar1->addSeparator();
-    tbCopyClipboard = AddToolButton(ToolBar1, "tbCopyClipboard", QStyle::SP_FileDialogContentsView);
+    tbCopyClipboard = AddToolButton(ToolBar1, "tbCopyClipboard", "EDIT_COPY");
 
     StatusBar1 = new QStatusBar(this);
     statusBar_ = StatusBar1;
@@ -114,6 +114,7 @@ TfrmEditRoute::TfrmEditRoute(const VXTOption& settings, TZelnik* zelnik, QWidget
         sgEditRouteSelectCell(col, row, canSelect);
     };
     FormCreate();
+    WidenToContents();
 }
 
 TfrmEditRoute::~TfrmEditRoute() = default;
@@ -131,9 +132,18 @@ void TfrmEditRoute::FormCreate() {
     sgEditRoute->SetCells(colNo, 0, "");
     for (int col = colSum; col < kColumnCount; ++col)
         sgEditRoute->SetCells(col, 0, kHeaders[col - colSum]);
+    // The other columns as narrow as the waypoint editor's, so that a route fits a screen.
     sgEditRoute->SetColWidth(colNo, 32);
+    sgEditRoute->SetColWidth(colSum, 64);
+    sgEditRoute->SetColWidth(colID, 72);
     sgEditRoute->SetColWidth(colLatitude, 128);
     sgEditRoute->SetColWidth(colLongitude, 128);
+    sgEditRoute->SetColWidth(colAltitude, 56);
+    sgEditRoute->SetColWidth(colComment, 80);
+    sgEditRoute->SetColWidth(colSymbol, 56);
+    sgEditRoute->SetColWidth(colDisplay, 96);
+    sgEditRoute->SetColWidth(colDistance, 56);
+    sgEditRoute->FitColumnsToHeaders();
     sgEditRoute->SetRowCount(2);
     EmptyFirstRow();
 }

@@ -27,8 +27,8 @@
 namespace {
 
 constexpr EditorHint kHints[] = {
-    {"tbUpdate", "更新", "Apply editting"},
-    {"tbDiscard", "変更を破棄", "Discard editting"},
+    {"tbUpdate", "更新", "Apply editing"},
+    {"tbDiscard", "変更を破棄", "Discard editing"},
     {"cbSelTrack", "トラックの選択", "Choose Track"},
     {"edtSegmentNo", "レグの選択", "Choose Leg"},
     {"tbDeleteTrack", "トラックの削除", "Delete Track"},
@@ -52,7 +52,7 @@ constexpr UiText kSegmentHeaders[] = {{"データ数", "Num Data"},
                                       {"平均速度", "Speed"}};
 constexpr UiText kDetailHeaders[] = {
     {"緯度", "Latitude"},  {"経度", "Longitude"}, {"高度", "Altitude"}, {"距離", "Distance"},
-    {"方向", "Direction"}, {"速度", "Speed"},     {"時刻", "Time/Data"}};
+    {"方向", "Direction"}, {"速度", "Speed"},     {"時刻", "Time/Date"}};
 
 template <size_t N>
 void SetHeaders(StringGrid* grid, const UiText (&headers)[N]) {
@@ -85,8 +85,8 @@ TfrmEditTrack::TfrmEditTrack(const VXTOption& settings, QWidget* owner)
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setIconSize(QSize(16, 16));
-    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", QStyle::SP_DialogApplyButton);
-    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", QStyle::SP_DialogCancelButton);
+    tbUpdate = AddToolButton(ToolBar1, "tbUpdate", "EDIT_APPLY");
+    tbDiscard = AddToolButton(ToolBar1, "tbDiscard", "EDIT_DISCARD");
     ToolBar1->addSeparator();
     cbSelTrack = new QComboBox(ToolBar1);
     cbSelTrack->setObjectName("cbSelTrack");
@@ -104,14 +104,13 @@ TfrmEditTrack::TfrmEditTrack(const VXTOption& settings, QWidget* owner)
     edtSegmentNo->setReadOnly(true);
     ToolBar1->addWidget(udSegmentNo);
     ToolBar1->addSeparator();
-    tbDeleteTrack = AddToolButton(ToolBar1, "tbDeleteTrack", QStyle::SP_TrashIcon);
-    tbDeleteTrackSegment =
-        AddToolButton(ToolBar1, "tbDeleteTrackSegment", QStyle::SP_DialogDiscardButton);
+    tbDeleteTrack = AddToolButton(ToolBar1, "tbDeleteTrack", "TRACK_DELETE");
+    tbDeleteTrackSegment = AddToolButton(ToolBar1, "tbDeleteTrackSegment", "LEG_DELETE");
     tbDeleteTrackSegment->setEnabled(false);
-    tbMerge = AddToolButton(ToolBar1, "tbMerge", QStyle::SP_ArrowUp);
+    tbMerge = AddToolButton(ToolBar1, "tbMerge", "LEG_MERGE");
     tbMerge->setEnabled(false);
     ToolBar1->addSeparator();
-    tbCopyClipblard = AddToolButton(ToolBar1, "tbCopyClipblard", QStyle::SP_FileDialogContentsView);
+    tbCopyClipblard = AddToolButton(ToolBar1, "tbCopyClipblard", "EDIT_COPY");
 
     pcTrack = new QTabWidget(this);
     pcTrack->setObjectName("pcTrack");
@@ -151,6 +150,7 @@ TfrmEditTrack::TfrmEditTrack(const VXTOption& settings, QWidget* owner)
         if (col == 1) sgTrackExit();
     });
     FormCreate();
+    WidenToContents();
 }
 
 TfrmEditTrack::~TfrmEditTrack() = default;
@@ -185,6 +185,9 @@ void TfrmEditTrack::FormCreate() {
     sgTrackDetail->SetColWidth(1, 128);
     sgTrackDetail->SetColWidth(2, 128);
     sgTrackDetail->SetColWidth(7, 150);
+    // Altitude, step, direction and speed: as wide as their numbers.
+    for (int col = 3; col <= 6; ++col) sgTrackDetail->SetColWidth(col, 72);
+    for (StringGrid* grid : {sgTrack, sgTrackSegment, sgTrackDetail}) grid->FitColumnsToHeaders();
 }
 
 void TfrmEditTrack::LoadTracks(PositionDisplay window, PlorixFile* data) {

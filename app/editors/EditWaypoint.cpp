@@ -5,9 +5,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/editors/EditWaypointImages.h"
 #include "app/editors/EditorToolBar.h"
 #include "app/editors/SelSmbl.h"
+#include "app/resources/Pictures.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/StringGrid.h"
 #include "app/ui/UiText.h"
@@ -21,8 +21,8 @@ struct Hint {
     UiText text;
 };
 constexpr Hint kHints[] = {
-    {&TfrmEditWaypoint::tbApply, "tbApply", 1, "更新", "Apply editting"},
-    {&TfrmEditWaypoint::tbDiscard, "tbDiscard", 2, "変更を破棄", "Discard editting"},
+    {&TfrmEditWaypoint::tbApply, "tbApply", 1, "更新", "Apply editing"},
+    {&TfrmEditWaypoint::tbDiscard, "tbDiscard", 2, "変更を破棄", "Discard editing"},
     {&TfrmEditWaypoint::tbAdd, "tbAdd", 4, "ｳｪｲﾎﾟｲﾝﾄの追加", "Add Waypoint"},
     {&TfrmEditWaypoint::tbDelete, "tbDelete", 3, "ｳｪｲﾎﾟｲﾝﾄの削除", "Delete Waypoint"},
     {&TfrmEditWaypoint::tbSelectAll, "tbSelectAll", 7, "すべて選択", "Select All"},
@@ -30,6 +30,9 @@ constexpr Hint kHints[] = {
     {&TfrmEditWaypoint::tbPaste, "tbPaste", 6, "貼り付け", "Paste"},
 };
 constexpr UiText kEnableEdit = {"編集可能", "Enable Editing"};
+// The tool pictures by image index (0 unused).
+constexpr const char* kImages[] = {"",           "EDIT_APPLY", "EDIT_DISCARD", "ROW_DELETE",
+                                   "ROW_APPEND", "EDIT_COPY",  "EDIT_PASTE",   "EDIT_SELECT_ALL"};
 
 constexpr WaypointColumns kLatLonColumns{};
 
@@ -47,7 +50,7 @@ TfrmEditWaypoint::TfrmEditWaypoint(const WaypointColumns& columns, const VXTOpti
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(719, 288);
     move(38, 55);
-    ImageList1 = EditWaypointImages();
+    for (const char* image : kImages) ImageList1 << ToolPicture(image);
 
     tbCommand = new QToolBar(this);
     tbCommand->setObjectName("tbCommand");
@@ -103,6 +106,7 @@ TfrmEditWaypoint::TfrmEditWaypoint(const WaypointColumns& columns, const VXTOpti
         sgEditWaypointSelectCell(col, row, canSelect);
     };
     FormCreate();
+    WidenToContents();
 }
 
 TfrmEditWaypoint::~TfrmEditWaypoint() = default;
@@ -142,6 +146,7 @@ void TfrmEditWaypoint::FormCreate() {
     grid.SetColWidth(columns_.Symbol(), 96);
     grid.SetColWidth(columns_.Dspl(), 96);
     grid.SetColWidth(columns_.Distance(), 56);
+    grid.FitColumnsToHeaders();
 }
 
 void TfrmEditWaypoint::tbDiscardClick() {

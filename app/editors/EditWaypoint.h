@@ -8,7 +8,7 @@
 // EditWaypointGrid.cpp (load, store, Apply's checks, Add, Delete), EditWaypointPosition.cpp
 // (the position cells of both twins), EditWaypointClipboard.cpp (Copy, Paste),
 // EditWaypointUTM.cpp (the twin's columns), EditWaypointCells (cell texts to values, symbol
-// names), EditWaypointImages (the tool-button pictures).
+// names).
 #pragma once
 
 #include <QIcon>

@@ -1,5 +1,8 @@
 #include "app/editors/EditorDialog.h"
 
+#include <QScreen>
+#include <algorithm>
+
 #include "app/editors/EditorToolBar.h"
 
 void EditorDialog::done(int result) {
@@ -9,6 +12,13 @@ void EditorDialog::done(int result) {
 
 void EditorDialog::reject() {
     done(dropResult_);
+}
+
+void EditorDialog::WidenToContents() {
+    int wanted = std::max(width(), sizeHint().width());
+    if (const QScreen* shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width());
+    resize(std::max(width(), wanted), height());
 }
 
 bool EditorDialog::event(QEvent* event) {

@@ -17,6 +17,9 @@ class EditorDialog : public QDialog {
     EditorDialog(QWidget* parent, int dropResult) : QDialog(parent), dropResult_(dropResult) {}
     virtual void FormClose() = 0;
     bool event(QEvent* event) override;
+    // Widens the editor to what its contents need (every column of its grids whole), as far as
+    // the screen's width allows; a wider editor keeps its width.
+    void WidenToContents();
 
     QStatusBar* statusBar_ = nullptr;
 

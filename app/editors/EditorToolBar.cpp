@@ -6,18 +6,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
-QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::StandardPixmap picture) {
+#include "app/resources/Pictures.h"
+
+QToolButton* AddToolButton(QToolBar* bar, const char* objectName, const char* picture) {
     auto* button = new QToolButton(bar);
     button->setObjectName(objectName);
-    button->setIcon(bar->style()->standardIcon(picture, nullptr, button));
+    button->setIcon(ToolPicture(picture));
     button->setAutoRaise(true);
     bar->addWidget(button);
     return button;
-}
-
-void SetHint(QWidget* control, const QString& hint) {
-    control->setToolTip(hint);
-    control->setStatusTip(hint);
 }
 
 void SetHints(QWidget* form, std::span<const EditorHint> hints) {

@@ -2,10 +2,10 @@
 // language, shown in the form's status bar too.
 #pragma once
 
-#include <QStyle>
 #include <span>
 
 #include "app/ui/Captions.h"
+#include "app/ui/Hint.h"
 
 class QEvent;
 class QStatusBar;
@@ -14,14 +14,13 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-// A tool button of that object name with one of the style's pictures, added to the bar.
-QToolButton* AddToolButton(QToolBar* bar, const char* objectName, QStyle::StandardPixmap picture);
-// The hint a control shows as its tool tip and in the form's status bar.
-void SetHint(QWidget* control, const QString& hint);
+// A tool button of that object name with the program's tool picture of that name, added to
+// the bar.
+QToolButton* AddToolButton(QToolBar* bar, const char* objectName, const char* picture);
 
 // The hint of one control of a form, in both languages.
 using EditorHint = Caption;
-// Gives each named control of the form its hint in the caption language.
+// Gives each named control of the form its hint in the caption language (SetHint).
 void SetHints(QWidget* form, std::span<const EditorHint> hints);
 
 // A form's event handler hands its events here first: a status tip goes to the status bar

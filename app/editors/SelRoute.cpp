@@ -48,6 +48,7 @@ std::optional<int> TfrmSelRoute::Pick(QWidget* owner, const PlorixFile& data) {
 void TfrmSelRoute::FormCreate() {
     static constexpr Caption kCaptions[] = {{"lblSelRoute", "ルート選択", "Select Route"}};
     ApplyCaptions(this, kCaptions);
+    lblSelRoute->setBuddy(cbSelRoute);
 }
 
 void TfrmSelRoute::LoadRoutes(const PlorixFile* data) {

@@ -1,7 +1,6 @@
 // The frame's own commands: new map window, open map, about, exit, GPS ID, preferences,
 // the data tool buttons and the replay clock.
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,10 +10,12 @@
 #include "app/dialogs/PreferenceGlue.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/Replay.h"
+#include "app/mapview/Map.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
 #include "app/transfer/ModelID.h"
 #include "app/ui/ErrorMessage.h"
+#include "app/ui/FileDialog.h"
 #include "app/ui/FloatText.h"
 #include "app/ui/SjisText.h"
 
@@ -22,22 +23,13 @@ namespace {
 
 constexpr int kAccessDenied = 5;
 
-// "Name|*.ext|Name|*.*" as the file dialog writes its filters.
-QString QtFilter(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        pattern.replace(';', ' ');
-        if (pattern == "*.*") pattern = "*";
-        out.push_back(QStringLiteral("%1 (%2)").arg(parts[i], pattern));
-    }
-    return out.join(";;");
-}
-
 QString ChooseFile(QWidget* parent, const OpenFileRequest& request) {
-    return QFileDialog::getOpenFileName(parent, request.title, request.folder,
-                                        QtFilter(request.filter));
+    FileDialog dialog(FileDialogMode::Open);
+    dialog.Title = request.title;
+    dialog.InitialDir = FolderForDialog(request.folder);
+    dialog.FileName = request.fileName;
+    dialog.Filter = ParseFileFilters(request.filter);
+    return dialog.Execute(parent) ? dialog.FileName : QString();
 }
 
 }  // namespace
@@ -46,7 +38,6 @@ void TfrmMain::FileNew1Execute() {
     CreateMapWindow(QStringLiteral("NONAME%1").arg(MapWindows().size() + 1));
     tbOpenZubdata->setEnabled(true);
     tbSaveAsZubdata->setEnabled(true);
-    dataButtons_ = true;
     UpdateGpsCommands();
 }
 
@@ -67,9 +58,19 @@ TMDIChild* TfrmMain::CreateMapWindow(const QString& name) {
     connect(sub, &QObject::destroyed, this, [this] { PostWindowListChanged(); });
     connect(window, &QWidget::windowTitleChanged, this, [this] { RebuildWindowMenu(); });
     sub->show();
-    window->OpenMapView(name);
+    const bool opened = window->OpenMapView(name);
+    const QString reason = window->FMap->LastError();
+    if (!opened && window->FMap->BasePicture().isNull()) {
+        // A map whose picture cannot be read gets no window; it goes before it is ever drawn.
+        delete sub;
+        RebuildMenuBar();
+        TMDIChild::ShowMapNotOpened(this, reason);
+        return nullptr;
+    }
     mdiArea->setActiveSubWindow(sub);
     RebuildMenuBar();
+    // The picture stands, but its calibration was not read.
+    if (!opened) TMDIChild::ShowMapNotOpened(window, reason);
     return window;
 }
 
@@ -94,7 +95,7 @@ void TfrmMain::mnuOpenMapClick() {
     const QString path = OpenDialog1 ? OpenDialog1(this, request) : ChooseFile(this, request);
     if (path.isEmpty()) return;
     pOption->SetMapPath(QStringToSjis(path.left(path.lastIndexOf('/') + 1)));
-    CreateMapWindow(path);
+    if (!CreateMapWindow(path)) return;
     tbOpenZubdata->setEnabled(true);
     tbSaveAsZubdata->setEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include "app/mapwindow/MDIChild.h"
 #include "app/settings/VXTOption.h"
 #include "app/transfer/SelPID.h"
+#include "app/ui/ErrorMessage.h"
 
 bool TfrmMain::StartDownload(int16_t port, TMDIChild* window, bool tracks, bool waypoints,
                              bool routes) {
@@ -86,21 +87,32 @@ int32_t TfrmMain::AskProductModel() {
 
 bool TfrmMain::SetNMEAReceiving(bool on) {
     if (!ControlStarted() || !pOption) return true;
-    if (on) {
-        if (shutDown_ || nmeaOn_) return true;
-        nmea_->Reopen();
-        Zelnik1.SetCommPort(static_cast<int16_t>(pOption->GetCommPort()));
-        Zelnik1.SetBaudRate(4800);
-        Zelnik1.StartNMEAReceiving();
-        nmeaOn_ = true;
-    } else {
-        Zelnik1.SetBaudRate(9600);
-        Zelnik1.StopNMEAReceiving();
-        nmea_->Close();
-        nmeaOn_ = false;
+    if (!on) {
+        StopNMEA();
+        return true;
     }
+    if (shutDown_ || nmeaOn_) return true;
+    nmea_->Reopen();
+    Zelnik1.SetCommPort(static_cast<int16_t>(pOption->GetCommPort()));
+    Zelnik1.SetBaudRate(4800);
+    // The control keeps a receiver whose port did not open; its error code tells.
+    if (!Zelnik1.StartNMEAReceiving() || Zelnik1.GetErrorCode() != 0) {
+        StopNMEA();
+        ShowErrorMessage(ERR_CANT_OPEN_PORT);
+        return false;
+    }
+    nmeaOn_ = true;
     UpdateGpsCommands();
     return true;
+}
+
+void TfrmMain::StopNMEA() {
+    Zelnik1.SetBaudRate(9600);
+    Zelnik1.StopNMEAReceiving();
+    nmea_->Close();
+    nmeaOn_ = false;
+    // A checked item the user just clicked shows the state again before anything is said.
+    UpdateGpsCommands();
 }
 
 void TfrmMain::ShowFix(const NmeaFix& fix) {

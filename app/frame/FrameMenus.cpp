@@ -13,6 +13,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/ToolIcons.h"
 #include "app/mapwindow/MDIChild.h"
+#include "app/ui/Hint.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ namespace {
 QString CaptionOf(const char* name) {
     const FrameCaption* c = FindFrameCaption(name);
     return c ? TextOf(c->text) : QString();
-}
-
-// A hint "short|long": the short part is the tool tip, the long one the status-bar text.
-void SetHint(QAction* action, const QString& hint) {
-    const qsizetype bar = hint.indexOf('|');
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 // A menu item shows the shortcut of the action it runs; the shortcut itself belongs to the
@@ -126,7 +120,10 @@ void TfrmMain::BuildToolBar() {
         SetHint(a, CaptionOf(name));
         connect(a, &QAction::triggered, this, handler);
         ToolBar2->addAction(a);
-        if (QWidget* w = ToolBar2->widgetForAction(a)) w->setObjectName(name);
+        if (QWidget* w = ToolBar2->widgetForAction(a)) {
+            w->setObjectName(name);
+            SetHint(w, CaptionOf(name));
+        }
         return a;
     };
     auto separator = [this](const char* name) {
@@ -219,23 +216,30 @@ void TfrmMain::WindowListChanged() {
     if (MapWindows().isEmpty()) {
         // The last map window has closed: nothing is left for the data buttons to act on.
         for (QAction* a : {tbOpenZubdata, tbSaveAsZubdata}) a->setEnabled(false);
-        dataButtons_ = false;
     }
     RebuildMenuBar();
 }
 
 void TfrmMain::UpdateGpsCommands() {
     const bool free = !TransferRunning();
-    // Live positions keep the receiver busy: no identification and no menu transfer meanwhile.
+    // Live positions keep the receiver busy: no identification and no transfer meanwhile.
     mnuGPSID->setEnabled(free && !nmeaOn_);
-    tbDownload->setEnabled(dataButtons_ && free);
-    tbUpload->setEnabled(dataButtons_ && free);
     for (TMDIChild* window : MapWindows()) {
+        const bool transfers = window->TransfersAllowed();
         for (QAction* a : {window->mnuGPSDownload, window->mnuGPSUpload})
-            if (a) a->setEnabled(free && !nmeaOn_);
-        // There is one receiver: every window shows whether it reports positions.
-        if (window->mnuGPSNMEANavigation) window->mnuGPSNMEANavigation->setChecked(nmeaOn_);
+            if (a) a->setEnabled(transfers);
+        if (QAction* nmea = window->mnuGPSNMEANavigation) {
+            // The link serves a transfer or live positions, never both at once.
+            nmea->setEnabled(free && !window->FBusy);
+            // There is one receiver: every window shows whether it reports positions.
+            nmea->setChecked(nmeaOn_);
+        }
     }
+    // A tool button runs the active window's command: enabled exactly when its menu item is.
+    TMDIChild* active = ActiveMapWindow();
+    auto itemEnabled = [](const QAction* item) { return item && item->isEnabled(); };
+    tbDownload->setEnabled(active && itemEnabled(active->mnuGPSDownload));
+    tbUpload->setEnabled(active && itemEnabled(active->mnuGPSUpload));
 }
 
 void TfrmMain::TileWindows(bool horizontal) {

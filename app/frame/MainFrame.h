@@ -113,7 +113,7 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     QAction* tbArrangeH = nullptr;
     QAction* tbArrangeV = nullptr;
 
-    // The open-map command's file dialog.
+    // The open-map command's file dialog; when empty, the program's own (app/ui/FileDialog.h).
     OpenFileChooser OpenDialog1;
 
     // The forms made with the frame (once its control runs), in the program's order; the map
@@ -128,6 +128,9 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     QList<TMDIChild*> MapWindows() const;
     TMDIChild* ActiveMapWindow() const;
 
+    // A new map window named `name` (a map file, or "NONAME..." for none). A map whose picture
+    // cannot be read gets no window (null) and an error message; one whose calibration cannot
+    // be read opens with the message.
     TMDIChild* CreateMapWindow(const QString& name);
     void FileNew1Execute();
     void mnuOpenMapClick();
@@ -148,6 +151,8 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     // The status window's Cancel: the running transfer ends, the kinds still to come are
     // skipped, and its completion runs as usual.
     void AbortTransfer();
+    // Turns live positions on or off. A start whose port does not open says so and answers
+    // false, with live positions off.
     bool SetNMEAReceiving(bool on) override;
     bool NMEAReceiving() const override { return nmeaOn_; }
 
@@ -216,6 +221,7 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     void TileWindows(bool horizontal);
     void ArrangeIcons();
     void ShowFix(const NmeaFix& fix);
+    void StopNMEA();
     int32_t AskProductModel();
     void TransferFinished(TransferKind kind, TMDIChild* window, const TransferResult& result);
     bool RunTransfer(TransferKind kind, int16_t port, TMDIChild* window, bool tracks,
@@ -225,7 +231,6 @@ class TfrmMain : public QMainWindow, public MapWindowFrame {
     bool shown_ = false;
     bool shutDown_ = false;
     bool nmeaOn_ = false;
-    bool dataButtons_ = false;  // tbDownload and tbUpload, apart from a running transfer
     std::vector<std::unique_ptr<QAction>> windowListActions_;
     NmeaFanOut* nmea_ = nullptr;
     TransferWorker* transfer_ = nullptr;

@@ -56,16 +56,21 @@ void Draw(QPainter& p, ToolImage image) {
             p.drawLine(22, 4, 16, 10);
             break;
         case ToolImage::OpenData:
-        case ToolImage::OpenMap:
             p.setPen(QPen(QColor(120, 90, 20), 1));
             p.setBrush(QColor(240, 200, 90));
             p.drawRect(2, 7, 19, 13);
             p.drawRect(2, 4, 8, 3);
-            if (image == ToolImage::OpenMap) {
-                p.setPen(QPen(QColor(30, 140, 60), 2));
-                p.drawPolyline(
-                    QPolygon({QPoint(5, 17), QPoint(9, 11), QPoint(13, 15), QPoint(18, 9)}));
-            }
+            break;
+        case ToolImage::OpenMap:
+            // A folded paper map, its panels alternately lit and shaded, a road across it.
+            p.setPen(QPen(QColor(60, 90, 60), 1));
+            p.setBrush(QColor(200, 235, 180));
+            p.drawPolygon(QPolygon({QPoint(2, 5), QPoint(8, 3), QPoint(8, 19), QPoint(2, 21)}));
+            p.drawPolygon(QPolygon({QPoint(16, 5), QPoint(22, 3), QPoint(22, 19), QPoint(16, 21)}));
+            p.setBrush(QColor(150, 200, 130));
+            p.drawPolygon(QPolygon({QPoint(8, 3), QPoint(16, 5), QPoint(16, 21), QPoint(8, 19)}));
+            p.setPen(QPen(QColor(200, 40, 30), 2));
+            p.drawPolyline(QPolygon({QPoint(3, 16), QPoint(8, 11), QPoint(13, 14), QPoint(21, 7)}));
             break;
         case ToolImage::SaveData:
             p.setPen(QPen(QColor(30, 30, 90), 1));

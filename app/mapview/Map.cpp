@@ -33,15 +33,6 @@ int32_t Saturate(double v) {
     return static_cast<int32_t>(std::clamp(std::trunc(v), lo, hi));
 }
 
-// Reads at most limit + 1 bytes, so that the caller sees a file that is too large.
-bool ReadSmallFile(const QString& path, qint64 limit, std::string& out) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.read(limit + 1);
-    out.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
-    return true;
-}
-
 }  // namespace
 
 Map::Map(int width, int height) : width_(width), height_(height) {}
@@ -174,14 +165,16 @@ bool Map::BuildBitmapBase(int32_t level) {
 bool Map::ReadCalibrationFile() {
     const QString path = FindMapFile(BaseOf(mapFileName_) + QStringLiteral(".dat"));
     std::string text;
-    if (!ReadSmallFile(path, kCalibrationMaxBytes, text))
-        return Fail(QStringLiteral("%1: cannot read the calibration").arg(path));
-    if (text.size() > kCalibrationMaxBytes)
-        return Fail(QStringLiteral("%1: too large for a calibration").arg(path));
+    QString why;
+    if (!ReadMapText(path, kCalibrationMaxBytes, text, why)) return Fail(why);
     GeoBounds b{west_, north_, east_, south_};
-    ReadCalibrationText(text, b);
+    if (ReadCalibrationText(text, b) == 0)
+        return Fail(QStringLiteral("%1: names none of ido_top, kei_left, ido_bottom, kei_right; "
+                                   "not a calibration")
+                        .arg(path));
     if (!IsGeoBox(b))
-        return Fail(QStringLiteral("%1: the bounds are not a box (north above south, east of west)")
+        return Fail(QStringLiteral("%1: the bounds are not a box (north above south, east of "
+                                   "west, finite spans)")
                         .arg(path));
     west_ = b.west;
     north_ = b.north;
@@ -204,10 +197,9 @@ bool Map::LoadBitmapMap() {
 
 bool Map::BuildTiledBase(int32_t level) {
     std::string text;
-    if (!ReadSmallFile(mapFileName_, kMapInfoMaxBytes, text))
-        return Fail(QStringLiteral("%1: cannot read").arg(mapFileName_));
-    TileSet tiles;
     QString why;
+    if (!ReadMapText(mapFileName_, kMapInfoMaxBytes, text, why)) return Fail(why);
+    TileSet tiles;
     if (!ParseMapInfo(text, tiles, why)) return Fail(why);
     QSize size;
     if (!SizeAtLevel(int64_t{tiles.tileWidth} * tiles.across,
@@ -220,12 +212,12 @@ bool Map::BuildTiledBase(int32_t level) {
     if (heldName_ == mapFileName_ && tiles_ == tiles) held = tileImages_;
     const QString folder = mapFileName_.left(mapFileName_.size() - 11);
     held.resize(static_cast<size_t>(tiles.Count()));
+    if (!CheckTileFiles(tiles, folder, held, why)) return Fail(why);
     int64_t bytes = 0;
     for (int32_t n = 0; n < tiles.Count(); ++n) {
         QImage& tile = held[static_cast<size_t>(n)];
         if (tile.isNull()) {
-            const QString path = FindMapFile(folder + QString::number(n) + QStringLiteral(".bmp"));
-            if (!ReadMapPicture(path, tile, why)) return Fail(why);
+            if (!ReadMapPicture(TilePath(folder, n), tile, why)) return Fail(why);
         }
         bytes += tile.sizeInBytes();
         if (bytes > kImageBudget)

@@ -17,7 +17,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 bool IsGeoBox(const GeoBounds& b) {
     return std::isfinite(b.west) && std::isfinite(b.north) && std::isfinite(b.east) &&
-           std::isfinite(b.south) && b.north > b.south && b.east > b.west;
+           std::isfinite(b.south) && b.north > b.south && b.east > b.west &&
+           std::isfinite(b.north - b.south) && std::isfinite(b.east - b.west);
 }
 
 std::vector<std::string_view> TextPieces(std::string_view text, size_t maxLength) {
@@ -37,7 +38,8 @@ std::vector<std::string_view> TextPieces(std::string_view text, size_t maxLength
     return pieces;
 }
 
-void ReadCalibrationText(std::string_view text, GeoBounds& bounds) {
+int ReadCalibrationText(std::string_view text, GeoBounds& bounds) {
+    int named = 0;
     for (std::string_view piece : TextPieces(text, kCalibrationPiece)) {
         const size_t eq = piece.find('=');
         if (eq == std::string_view::npos) continue;
@@ -53,7 +55,11 @@ void ReadCalibrationText(std::string_view text, GeoBounds& bounds) {
             bounds.west = v;
         else if (StartsWith(key, "kei_right"))
             bounds.east = v;
+        else
+            continue;
+        ++named;
     }
+    return named;
 }
 
 std::string CalibrationText(const GeoBounds& b, int width, int height) {

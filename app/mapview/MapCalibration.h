@@ -11,7 +11,8 @@ struct GeoBounds {
     bool operator==(const GeoBounds&) const = default;
 };
 
-// True when every bound is finite, north is above south and east is east of west.
+// True when every bound is finite, north is above south, east is east of west, and the spans
+// between them are finite too (the projection divides by them).
 bool IsGeoBox(const GeoBounds& bounds);
 
 // The lines of a text as a reader with a buffer of maxLength + 1 bytes sees them: each line
@@ -20,8 +21,9 @@ std::vector<std::string_view> TextPieces(std::string_view text, size_t maxLength
 
 // Sets the bounds that the text's lines name ("ido_top", "kei_left", "ido_bottom",
 // "kei_right"), in any order; a bound no line names keeps its value. Lines are read in pieces
-// of at most 63 characters.
-void ReadCalibrationText(std::string_view text, GeoBounds& bounds);
+// of at most 63 characters. Answers how many lines named a bound: 0 for a text that is no
+// calibration.
+int ReadCalibrationText(std::string_view text, GeoBounds& bounds);
 
 // The seven lines of the file, CR LF ended, numbers as "%f" in the "C" locale.
 std::string CalibrationText(const GeoBounds& bounds, int width, int height);

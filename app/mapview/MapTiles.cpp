@@ -6,6 +6,7 @@
 #include "CommonLib/NumberText.h"
 #include "app/mapview/Map.h"
 #include "app/mapview/MapCalibration.h"
+#include "app/mapview/MapFiles.h"
 
 namespace {
 
@@ -112,4 +113,32 @@ QRect TileRect(const TileSet& t, int32_t n, int32_t level) {
     }
     return QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
                  QSize(static_cast<int>(right - left), static_cast<int>(bottom - top)));
+}
+
+QString TilePath(const QString& folder, int32_t n) {
+    return FindMapFile(folder + QString::number(n) + QStringLiteral(".bmp"));
+}
+
+bool CheckTileFiles(const TileSet& tiles, const QString& folder, const std::vector<QImage>& held,
+                    QString& why) {
+    int64_t bytes = 0;
+    for (int32_t n = 0; n < tiles.Count(); ++n) {
+        const auto i = static_cast<size_t>(n);
+        if (i < held.size() && !held[i].isNull()) {
+            bytes += held[i].sizeInBytes();
+        } else {
+            QSize size;
+            if (!ReadMapPictureSize(TilePath(folder, n), size, why)) return false;
+            bytes += int64_t{size.width()} * size.height() * 4;
+        }
+        // Each tile is at most the budget, so the sum cannot overflow before this stops it.
+        if (bytes > Map::kImageBudget) {
+            why = QStringLiteral("%1: the tiles up to %2.bmp need more than %3 MiB")
+                      .arg(folder)
+                      .arg(n)
+                      .arg(Map::kImageBudget >> 20);
+            return false;
+        }
+    }
+    return true;
 }

@@ -3,10 +3,12 @@
 // east, tile width and height).
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 struct TileSet {
     int32_t across = 0;
@@ -26,3 +28,12 @@ bool ParseMapInfo(std::string_view text, TileSet& out, QString& why);
 
 // Where tile n (row n / across, column n % across) is stretched at a zoom level.
 QRect TileRect(const TileSet& tiles, int32_t n, int32_t level);
+
+// The file of tile n in the map's folder (ending in '/'), as FindMapFile finds it.
+QString TilePath(const QString& folder, int32_t n);
+
+// Before any tile is decoded: the tiles already held and every other tile as its file declares
+// it must fit Map::kImageBudget together, and each must be a picture that decodes whole. False
+// with a reason otherwise. `held` has one entry a tile, null for a tile not decoded yet.
+bool CheckTileFiles(const TileSet& tiles, const QString& folder, const std::vector<QImage>& held,
+                    QString& why);

@@ -124,6 +124,8 @@ class TMDIChild : public QWidget {
     // client area and opens FMap without a map; any other name is a map file that FMap loads,
     // and the picture takes the map's size. The answer of the load.
     bool OpenMapView(const QString& name);
+    // The error message of a map that did not open, with the view's reason, over `parent`.
+    static void ShowMapNotOpened(QWidget* parent, const QString& reason);
 
   private:
     MapWindowFrame& frame_;
@@ -189,6 +191,10 @@ class TMDIChild : public QWidget {
     // ---- GPS (MDIChildGps.cpp) ----
     void mnuGPSDownloadClick();
     void mnuGPSUploadClick();
+    // Download and Upload may start from this window now: it is not busy, the frame's link is
+    // free and no live positions hold the receiver. Their menu items and the frame's tool
+    // buttons for this window follow it.
+    bool TransfersAllowed();
     // Run on the UI thread (the frame posts them there). `success`: the receiver was
     // identified and its model taken; `result` holds each kind's answer.
     void DownloadFinished(bool success, const TransferResult& result);

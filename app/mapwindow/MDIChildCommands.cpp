@@ -2,7 +2,6 @@
 // points, waypoints entered by Ctrl+click, zoom, reopen and save of the map, the editors, the
 // altitude view, replay, altitude bar and live position.
 #include <QAction>
-#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,6 +27,7 @@
 #include "app/editors/EditWaypoint.h"
 #include "app/mapview/Canvas.h"
 #include "app/mapview/Map.h"
+#include "app/mapview/MapFiles.h"
 #include "app/mapwindow/FileFormats.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/mapwindow/MapImageView.h"
@@ -74,6 +74,8 @@ constexpr UiText kCantSaveMap = {"地図を保存できません。", "Can't sav
 constexpr UiText kCantZoomIn = {"地図をこれ以上拡大できません。", "Can't zoom the map in further."};
 constexpr UiText kCantZoomOut = {"地図をこれ以上縮小できません。",
                                  "Can't zoom the map out further."};
+constexpr UiText kFileOfTheMap = {"このファイルから地図を読み込んでいます。上書きできません。",
+                                  "The map is read from this file: it is not overwritten."};
 
 void ShowProblem(QWidget* parent, MessageKind kind, const UiText& text,
                  const QString& detail = {}) {
@@ -177,11 +179,12 @@ bool HasWaypointID(const PlorixFile& data, std::string id) {
     return false;
 }
 
-// The file name Save Map proposes: the map's (or else the window's) name as a bitmap.
+// The file name Save Map proposes: the window's name as a bitmap, or for a window with a map the
+// map's name with "-drawn", never the map's own picture.
 QString ProposedPictureName(const Map& map, const QString& title) {
     QString base = mapfile::BaseNameOf(map.HasMap() ? map.MapFileName() : title);
-    if (base.isEmpty() || base.contains('*') || base.contains('?')) base = "*";
-    return base + ".bmp";
+    if (base.isEmpty() || base.contains('*') || base.contains('?')) return "*.bmp";
+    return base + (map.HasMap() ? "-drawn.bmp" : ".bmp");
 }
 
 }  // namespace
@@ -357,7 +360,11 @@ void TMDIChild::mnuReopenMapClick() {
     const bool opened = FMap->Open(MapImage->GetCanvas(), path);
     MapImage->FitToPicture();
     RedrawMap();
-    if (!opened) ShowProblem(this, MessageKind::Error, kCantOpenMap, FMap->LastError());
+    if (!opened) ShowMapNotOpened(this, FMap->LastError());
+}
+
+void TMDIChild::ShowMapNotOpened(QWidget* parent, const QString& reason) {
+    ShowProblem(parent, MessageKind::Error, kCantOpenMap, reason);
 }
 
 void TMDIChild::mnuSaveMapClick() {
@@ -366,15 +373,19 @@ void TMDIChild::mnuSaveMapClick() {
     SaveDialog1.Filter = ParseFileFilters("Bitmap file|*.bmp|All files|*.*");
     SaveDialog1.FilterIndex = 1;
     SaveDialog1.DefaultExt = "bmp";
-    // The name proposed may be the map's own picture, which has no drawings on it.
     SaveDialog1.OverwritePrompt = true;
     if (!SaveDialog1.Execute(this)) return;
+    const QString path = SaveDialog1.FileName;
+    // The map's own files hold the map without the drawings; the window reads them again.
+    if (IsFileOfMap(*FMap, path)) {
+        ShowProblem(this, MessageKind::Error, kCantSaveMap, path + "\n" + TextOf(kFileOfTheMap));
+        return;
+    }
     // The picture as it stands, map and drawings, in the Windows bitmap format whatever the
     // name's extension.
-    QImageWriter writer(SaveDialog1.FileName, "bmp");
-    if (!writer.write(MapImage->Picture().Composed()))
-        ShowProblem(this, MessageKind::Error, kCantSaveMap,
-                    SaveDialog1.FileName + "\n" + writer.errorString());
+    QString why;
+    if (!WriteMapPicture(MapImage->Picture().Composed(), path, why))
+        ShowProblem(this, MessageKind::Error, kCantSaveMap, why);
 }
 
 void TMDIChild::mnuFileExitItemClick() {

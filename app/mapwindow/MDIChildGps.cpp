@@ -62,12 +62,6 @@ void SayBrokenOff(QWidget* window, bool download, const QString& kinds) {
     ShowMessage(message);
 }
 
-// The frame's guard allows one transfer at a time; this window's own flag covers the moment
-// between its thread's end and its completion's end.
-bool MayStartTransfer(TMDIChild& window) {
-    return !window.FBusy && window.Frame().MayStartTransfer();
-}
-
 void EmptyControlStores(TZelnik& zelnik) {
     zelnik.DeleteTrackAll();
     zelnik.DeleteWaypointAll();
@@ -77,7 +71,7 @@ void EmptyControlStores(TZelnik& zelnik) {
 // The dialog, then the preparation, then the frame's thread. An upload's OK has copied the
 // ticked kinds into the control.
 void RunTransferCommand(TMDIChild& window, bool download) {
-    if (!MayStartTransfer(window)) {
+    if (!window.TransfersAllowed()) {
         QApplication::beep();
         return;
     }
@@ -99,6 +93,13 @@ void RunTransferCommand(TMDIChild& window, bool download) {
 }
 
 }  // namespace
+
+// The frame's guard allows one transfer at a time, and live positions hold the receiver as a
+// transfer does; this window's own flag covers the moment between its thread's end and its
+// completion's end.
+bool TMDIChild::TransfersAllowed() {
+    return !FBusy && frame_.MayStartTransfer() && !frame_.NMEAReceiving();
+}
 
 void TMDIChild::mnuGPSDownloadClick() {
     RunTransferCommand(*this, true);
@@ -133,10 +134,10 @@ void TMDIChild::EndTransfer(bool download, int waitMs, const QString& brokenOff)
             status->FOwner = nullptr;
             status->close();
         }
+        FBusy = false;
         for (QAction* item : {mnuGPSDownload, mnuGPSUpload, mnuGPSNMEANavigation})
             if (item) item->setEnabled(true);
         frame_.UpdateGpsCommands();
-        FBusy = false;
         if (!brokenOff.isEmpty()) SayBrokenOff(this, download, brokenOff);
     };
     if (waitMs > 0)

@@ -33,6 +33,9 @@ TfrmModelID::TfrmModelID(QWidget* parent)
     stModelID = NewLabel(this, "stModelID", {100, 12, 100, 22}, {}, true);
     stVersion = NewLabel(this, "stVersion", {100, 40, 100, 22}, {}, true);
     stDescription = NewLabel(this, "stDescription", {100, 68, 320, 22}, {}, true);
+    Label1->setBuddy(stModelID);
+    Label2->setBuddy(stVersion);
+    Label3->setBuddy(stDescription);
     btnOK = new QPushButton("OK", this);
     btnOK->setObjectName("btnOK");
     btnOK->setGeometry(330, 20, 90, 30);

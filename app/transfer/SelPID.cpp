@@ -10,7 +10,7 @@ TfrmSelPID::TfrmSelPID(QWidget* parent)
     setObjectName("frmSelPID");
     setWindowTitle("Select Product ID");
     setFixedSize(284, 242);
-    Label1 = new QLabel("This GPS receiveris not supported.", this);
+    Label1 = new QLabel("This GPS receiver is not supported.", this);
     Label1->setObjectName("Label1");
     Label1->setGeometry(16, 10, 260, 20);
     Label2 = new QLabel("Please Select.", this);

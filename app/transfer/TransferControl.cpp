@@ -131,6 +131,11 @@ TfrmTransferControl::~TfrmTransferControl() = default;
 
 void TfrmTransferControl::FormCreate() {
     ApplyCaptions(this, kCaptions);
+    stMapDatum->setBuddy(cbMapDatum);
+    stCommPort->setBuddy(cbCommPort);
+    stTimeZoneOffset->setBuddy(edtTimeZoneOffset);
+    // The arrows beside the offset step it: they go by the offset's name too.
+    udTimeZoneOffset->setAccessibleName(stTimeZoneOffset->text());
     cbMapDatum->clear();
     const int count = std::min(zelnik_.GetDatumCount(), kMaxDatums);
     for (int i = 0; i < count; ++i)

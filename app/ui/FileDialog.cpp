@@ -1,6 +1,7 @@
 #include "app/ui/FileDialog.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -14,18 +15,79 @@ bool IsPattern(const QString& name) {
     return name.contains('*') || name.contains('?');
 }
 
-// Qt reads a filter's patterns from the parentheses at its end, so every entry gets them from
-// its pattern; "*.*" would miss names without a dot here, "*" does not.
-QString QtFilter(const FileFilter& filter) {
-    QString caption = filter.caption.trimmed();
-    const qsizetype open = caption.lastIndexOf('(');
-    if (caption.endsWith(')') && open > 0) caption = caption.left(open).trimmed();
-    QStringList patterns = filter.pattern.split(';', Qt::SkipEmptyParts);
+// The patterns of "*.pot" or "*.zub;*.px2" as Qt reads them; "*.*" would miss names without a
+// dot here, "*" does not.
+QStringList PatternsOf(const QString& text) {
+    QStringList patterns = text.split(';', Qt::SkipEmptyParts);
     for (QString& p : patterns) {
         p = p.trimmed();
         if (p == "*.*") p = "*";
     }
-    return caption + " (" + patterns.join(' ') + ")";
+    patterns.removeAll(QString());
+    return patterns;
+}
+
+// Qt reads a filter's patterns from the parentheses at its end, so every entry gets them from
+// its pattern.
+QString QtFilter(const FileFilter& filter) {
+    QString caption = filter.caption.trimmed();
+    const qsizetype open = caption.lastIndexOf('(');
+    if (caption.endsWith(')') && open > 0) caption = caption.left(open).trimmed();
+    return caption + " (" + PatternsOf(filter.pattern).join(' ') + ")";
+}
+
+// Whether a pattern other than the catch-all names the file.
+bool NamesFile(const QStringList& patterns, const QString& name) {
+    for (const QString& p : patterns)
+        if (p != "*" &&
+            QRegularExpression::fromWildcard(p, Qt::CaseInsensitive).match(name).hasMatch())
+            return true;
+    return false;
+}
+
+// What the list shows first. A proposed name that is a pattern lists what it matches, as the
+// name box of a Windows dialog does: the type of the same patterns when there is one (the one
+// chosen last, when it is), else a type of the pattern's own put before the others.
+struct FirstListing {
+    QStringList shown;   // the types as Qt shows them
+    int selected = 0;    // within shown
+    int chosenLast = 0;  // the request's type, from 0, within its list
+    bool ownType = false;
+};
+
+FirstListing ListingOf(const FileDialogRequest& request) {
+    FirstListing listing;
+    for (const FileFilter& f : request.filters) listing.shown << QtFilter(f);
+    const int count = static_cast<int>(request.filters.size());
+    const int index = request.filterIndex;
+    listing.chosenLast = index >= 1 && index <= count ? index - 1 : 0;
+    listing.selected = listing.chosenLast;
+    if (!IsPattern(request.fileName)) return listing;
+    const QStringList proposed = PatternsOf(request.fileName);
+    if (proposed.isEmpty()) return listing;
+    auto same = [&](int i) { return PatternsOf(request.filters[size_t(i)].pattern) == proposed; };
+    if (count > 0 && same(listing.selected)) return listing;
+    for (int i = 0; i < count; ++i) {
+        if (!same(i)) continue;
+        listing.selected = i;
+        return listing;
+    }
+    listing.shown.prepend(proposed.join(' '));
+    listing.selected = 0;
+    listing.ownType = true;
+    return listing;
+}
+
+// The type (from 1) a file chosen under the pattern's own type answers: the first type that
+// names it, from the one chosen last on; that one when none does.
+int TypeOfFile(const FileDialogRequest& request, int chosenLast, const QString& path) {
+    const QString name = NameOfPath(path);
+    const int count = static_cast<int>(request.filters.size());
+    for (int k = 0; k < count; ++k) {
+        const int i = (chosenLast + k) % count;
+        if (NamesFile(PatternsOf(request.filters[size_t(i)].pattern), name)) return i + 1;
+    }
+    return chosenLast + 1;
 }
 
 }  // namespace
@@ -48,13 +110,10 @@ FileDialogAnswer ShowFileDialogWindow(const FileDialogRequest& request) {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    QStringList filters;
-    for (const FileFilter& f : request.filters) filters << QtFilter(f);
-    if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
-        const int index = request.filterIndex;
-        dialog.selectNameFilter(
-            filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
+    const FirstListing listing = ListingOf(request);
+    if (!listing.shown.isEmpty()) {
+        dialog.setNameFilters(listing.shown);
+        dialog.selectNameFilter(listing.shown[listing.selected]);
     }
     if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty() && !IsPattern(request.fileName))
@@ -64,8 +123,11 @@ FileDialogAnswer ShowFileDialogWindow(const FileDialogRequest& request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
     answer.accepted = true;
     answer.path = dialog.selectedFiles().front();
-    answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    if (answer.filterIndex < 1) answer.filterIndex = 1;
+    int chosen = static_cast<int>(listing.shown.indexOf(dialog.selectedNameFilter()));
+    if (listing.ownType)
+        chosen =
+            chosen == 0 ? TypeOfFile(request, listing.chosenLast, answer.path) - 1 : chosen - 1;
+    answer.filterIndex = std::max(chosen, 0) + 1;
     return answer;
 }
 

@@ -26,8 +26,11 @@ struct FileDialogRequest {
     FileDialogMode mode = FileDialogMode::Open;
     QWidget* parent = nullptr;
     QString title;
-    QString folder;    // initial folder; empty for the current one
-    QString fileName;  // proposed name; a pattern ("*.pot") only narrows the list
+    QString folder;  // initial folder; empty for the current one
+    // The proposed name. A pattern ("*.pot", "*.zub;*.px2") names no file: the window lists
+    // what it matches at first, under the type of the same patterns or else under a type of its
+    // own before the others (a file chosen there answers the first type that names it).
+    QString fileName;
     std::vector<FileFilter> filters;
     int filterIndex = 1;    // from 1, within filters
     QString defaultSuffix;  // without the dot; added to a chosen name without one

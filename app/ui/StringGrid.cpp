@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "app/ui/SjisText.h"
@@ -175,6 +176,17 @@ int StringGrid::ColWidth(int col) const {
 
 void StringGrid::SetColWidth(int col, int width) {
     if (col >= 0 && col < ColCount()) setColumnWidth(col, width);
+}
+
+void StringGrid::FitColumnsToHeaders() {
+    for (int col = 0; col < ColCount(); ++col)
+        setColumnWidth(col, std::max(columnWidth(col), horizontalHeader()->sectionSizeHint(col)));
+}
+
+QSize StringGrid::sizeHint() const {
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return {horizontalHeader()->length() + 2 * frameWidth() + scrollBar,
+            QTableWidget::sizeHint().height()};
 }
 
 void StringGrid::SetDefaultRowHeight(int height) {

@@ -69,7 +69,13 @@ class StringGrid : public QTableWidget {
 
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
+    // Widens every column whose header text would be cut to what its header needs.
+    void FitColumnsToHeaders();
     void SetDefaultRowHeight(int height);
+
+    // Wide enough for every column side by side beside a vertical scroll bar, so that a form
+    // laid out to its size hint opens with no column behind the window's edge.
+    QSize sizeHint() const override;
 
     // Asked before the current cell moves to another cell (col, row) by a click, the arrow or
     // Tab keys, SetRow or SetCol; clearing canSelect keeps the current cell where it is. Growing

@@ -16,7 +16,10 @@ class SerialSource : public NmeaByteSource {
   public:
     bool Open(int32_t port, int32_t baud) {
         // "COM1:" with its digit replaced: ports 1 to 9 only.
-        if (port < 1 || port > 9) return false;
+        if (port < 1 || port > 9) {
+            lasterror::Set(lasterror::kFileNotFound);
+            return false;
+        }
         const char name[] = {'C', 'O', 'M', static_cast<char>('0' + port), ':', '\0'};
         serial::Dcb dcb;
         if (!port_.Open(name) || !port_.GetCommState(dcb)) return false;
@@ -66,8 +69,9 @@ bool NmeaReceiver::Open(std::unique_ptr<NmeaByteSource> source) {
     stop_ = false;
     try {
         worker_ = std::thread(&NmeaReceiver::NmeaReceiveThread, this);
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
         source_.reset();
+        lasterror::Set(lasterror::FromErrno(e.code().value()));
         return false;
     }
     return true;

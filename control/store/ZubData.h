@@ -205,8 +205,9 @@ class ZubData {
 
     // ---- NMEA receiver (store/ZubDataNmea.cpp) ----
     // False while a receiver exists. Otherwise creates one on COM`port` at `baud` and answers
-    // true, also when the port did not open (no event then arrives until the stop). Parity, data
-    // length and stop bits are not used: the receiver always reads 8 data bits, no parity.
+    // true, also when the port did not open (no event then arrives until the stop); lastError
+    // is 0 when it opened, else why not (5: another program holds it). Parity, data length and
+    // stop bits are not used: the receiver always reads 8 data bits, no parity.
     bool StartNMEAReceiving(int16_t port, int32_t baud, int32_t parity, int32_t dataLength,
                             int32_t stopBits);
     // Stops and deletes the receiver. From inside its own NMEAReceived handler the receiver

@@ -2,6 +2,7 @@
 
 #include "control/nmea/NmeaReceiver.h"
 #include "control/store/ZubData.h"
+#include "platform/LastError.h"
 
 bool ZubData::StartNMEAReceiving(int16_t port, int32_t baud, int32_t, int32_t, int32_t) {
     if (nmeaReceiver) return false;
@@ -12,7 +13,10 @@ bool ZubData::StartNMEAReceiving(int16_t port, int32_t baud, int32_t, int32_t, i
         return false;
     }
     nmeaActive = 1;
-    nmeaReceiver->Open(port, baud);
+    // The answer stays true either way; the error code tells the client whether the port opened.
+    const bool opened = nmeaReceiver->Open(port, baud);
+    const uint32_t why = lasterror::Get();
+    lastError = opened ? 0 : static_cast<int32_t>(why != 0 ? why : lasterror::kGenFailure);
     return true;
 }
 

@@ -78,17 +78,21 @@ TEST_F(AltViewForm, FormAndComponentsCarryTheirNames) {
     EXPECT_EQ(form_->lbYUnit->text(), "[m]");
     EXPECT_EQ(form_->cbSelSegment->text(), "0");
     EXPECT_TRUE(form_->cbSelSegment->isReadOnly());
-    EXPECT_EQ(form_->edtTop->toolTip(), "値を変更してEnter");
-    EXPECT_EQ(form_->cbSelTrack->toolTip(), "トラックの選択");
     EXPECT_EQ(BoxColour(form_->edtTop), kAqua);
     EXPECT_EQ(form_->stLeft->palette().color(QPalette::Window), kAqua);
 }
 
-TEST_F(AltViewForm, TimeBoxCaptionFollowsTheLanguage) {
+TEST_F(AltViewForm, TimeBoxCaptionAndHintsFollowTheLanguage) {
     EXPECT_EQ(form_->cbXTime->text(), "Time Base");
+    EXPECT_EQ(form_->cbSelTrack->toolTip(), "Choose Track");
+    EXPECT_EQ(form_->udSelSegment->toolTip(), "Choose Leg");
+    EXPECT_EQ(form_->edtTop->toolTip(), "Change the value and press Enter");
     qputenv("PLORIX_LANGUAGE", "ja");
     TfrmAltView japanese(settings_);
     EXPECT_EQ(japanese.cbXTime->text(), "横軸時間");
+    EXPECT_EQ(japanese.cbSelTrack->toolTip(), "トラックの選択");
+    EXPECT_EQ(japanese.udSelSegment->toolTip(), "レグの選択");
+    EXPECT_EQ(japanese.edtTop->toolTip(), "値を変更してEnter");
 }
 
 TEST_F(AltViewForm, LoadTracksListsAllTracksAndTheNames) {

@@ -129,6 +129,30 @@ TEST_F(CalMapDialogTest, ApplyDoesNothingWhenTheLongitudesOrLatitudesAgree) {
     }
 }
 
+// A click on a radio button itself, as on its label or its group, chooses that point; a second
+// click keeps it chosen.
+TEST_F(CalMapDialogTest, AClickOnARadioButtonChoosesItsPoint) {
+    struct Step {
+        QRadioButton* clicked;
+        const char* chosen;
+    };
+    const Step steps[] = {{dialog.rbP2, "P2"},
+                          {dialog.rbP2, "P2"},
+                          {dialog.rbP1, "P1"},
+                          {dialog.rbP1, "P1"},
+                          {dialog.rbP2, "P2"}};
+    int x = 0;
+    for (const Step& step : steps) {
+        QTest::mouseClick(step.clicked, Qt::LeftButton);
+        const bool p2 = std::string(step.chosen) == "P2";
+        EXPECT_EQ(dialog.rbP2->isChecked(), p2) << x;
+        EXPECT_EQ(dialog.rbP1->isChecked(), !p2) << x;
+        dialog.MapPressed(&window, ++x, 7);
+        EXPECT_EQ((p2 ? dialog.stP2X : dialog.stP1X)->text(), QString::number(x));
+    }
+    EXPECT_EQ(dialog.stP1X->text(), "4");
+}
+
 TEST_F(CalMapDialogTest, PressesInAnotherWindowLeaveThePoints) {
     QWidget other;
     dialog.MapPressed(&window, 12, 34);

@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
+#include <QtMath>
+#include <algorithm>
 #include <memory>
 
 #include "app/dialogs/Message.h"
@@ -153,6 +156,56 @@ TEST_F(MessageFormTest, EveryTextFitsInTheMessagePlace) {
             label->text());
         EXPECT_LE(needed.width(), label->width()) << std::hex << e.code << e.language;
         EXPECT_LE(needed.height(), label->height()) << std::hex << e.code << e.language;
+    }
+}
+
+// The lines as the label draws its text: every paragraph wrapped at the label's width.
+QList<QTextLine> DrawnLines(const QLabel* label, QTextLayout& layout, const QString& paragraph) {
+    layout.setText(paragraph);
+    layout.setFont(label->font());
+    QTextOption option(label->alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<QTextLine> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines << line;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A Japanese line never starts with a closing mark, a small kana or the long-vowel mark; a
+// broken paragraph leaves no short rest alone on its last line ("…しれませ / ん。"), and every
+// line lies inside the message's place.
+TEST_F(MessageFormTest, LinesBreakByTheLanguagesRulesIntoEvenLines) {
+    const QString noStart =
+        QString::fromUtf8("、。，．！？」』）】ーぁぃぅぇぉっゃゅょァィゥェォッャュョ");
+    for (const Expected& e : kTexts) {
+        ScopedLanguage language(e.language);
+        AnswerNextModal(PressKey(Qt::Key_Return));
+        ShowErrorMessage(e.code);
+        const QLabel* label = form->stMsg1;
+        const QString where = QString("%1 %2").arg(e.code, 0, 16).arg(e.language);
+        int height = 0;
+        for (const QString& paragraph : label->text().split('\n')) {
+            QTextLayout layout;
+            const QList<QTextLine> lines = DrawnLines(label, layout, paragraph);
+            qreal widest = 0;
+            for (const QTextLine& line : lines) widest = std::max(widest, line.naturalTextWidth());
+            for (const QTextLine& line : lines) {
+                const QString text = paragraph.mid(line.textStart(), line.textLength());
+                EXPECT_LE(line.naturalTextWidth(), label->contentsRect().width())
+                    << where.toStdString() << ": " << text.toStdString();
+                EXPECT_FALSE(noStart.contains(text.front()))
+                    << where.toStdString() << " starts a line with " << text.toStdString();
+                EXPECT_GE(line.naturalTextWidth() * 2, widest)
+                    << where.toStdString() << " leaves alone: " << text.toStdString();
+                height += qCeil(line.height());
+            }
+        }
+        EXPECT_LE(height, label->contentsRect().height()) << where.toStdString();
     }
 }
 

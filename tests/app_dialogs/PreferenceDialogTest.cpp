@@ -119,6 +119,28 @@ TEST_F(PreferenceDialogTest, CaptionsFollowTheLanguage) {
     }
 }
 
+// Each palette number stands under its own colour, nearer to it than to any other, so that it
+// reads as that colour's number and no other's.
+TEST_F(PreferenceDialogTest, EachPaletteNumberSitsUnderItsOwnColour) {
+    TfrmPreference dialog(*options_);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto distance = [](QPoint a, QPoint b) { return (a - b).manhattanLength(); };
+    for (int i = 0; i < 8; ++i) {
+        const QRect number = dialog.Label[i]->geometry();
+        const QRect colour = dialog.pnlSelColor[i]->geometry();
+        EXPECT_GE(number.top(), colour.bottom()) << i + 1;
+        EXPECT_GE(number.center().x(), colour.left()) << i + 1;
+        EXPECT_LE(number.center().x(), colour.right()) << i + 1;
+        for (int other = 0; other < 8; ++other) {
+            if (other == i) continue;
+            EXPECT_LT(distance(number.center(), colour.center()),
+                      distance(number.center(), dialog.pnlSelColor[other]->geometry().center()))
+                << i + 1 << " is nearer to colour " << other + 1;
+        }
+    }
+}
+
 TEST_F(PreferenceDialogTest, EscFromAnyControlCancels) {
     for (const char* control : {"btnOK", "udTrackPenWidth", "cbCommPort", "rbUTM"}) {
         TfrmPreference dialog(*options_);

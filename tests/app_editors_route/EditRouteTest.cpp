@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 #include "tests/support/form/WholeCaptions.h"
+#include "tests/support/form/WholeColumns.h"
 
 namespace {
 
@@ -518,6 +520,17 @@ TEST_F(EditRouteTest, ARowClickShowsTheWaypointOnTheMapWindowUntilTheEditorClose
     EXPECT_FALSE(window_->FPositionMark->IsDrawn());
 }
 
+// With more rows than the window holds, so that the vertical scroll bar takes its room.
+TEST_F(EditRouteTest, OpensWideEnoughForItsColumns) {
+    std::vector<double> north;
+    for (int i = 0; i < 40; ++i) north.push_back(i * 1000.0);
+    AddRoute(data(), "ROUTE-01", north);
+    Open();
+    EXPECT_TRUE(grid()->verticalScrollBar()->isVisible());
+    const QStringList cut = CutColumns(grid());
+    EXPECT_TRUE(cut.isEmpty()) << FaultText(cut);
+}
+
 TEST_F(EditRouteTest, HintsFollowTheLanguageAndHeadersStayEnglish) {
     AddRoute(data(), "ROUTE-01", {0, 12345.6, 20000});
     data().InsertRouteWaypoint(0, 3, "\x93\x8c\x8b\x9e", "\x93\x8c\x8b\x9e\x83\x5e\x83\x8f\x81\x5b",
@@ -529,7 +542,7 @@ TEST_F(EditRouteTest, HintsFollowTheLanguageAndHeadersStayEnglish) {
         const char* updateHint;
     };
     const Case cases[] = {{"ja", "ｳｪｲﾎﾟｲﾝﾄの挿入", "更新"},
-                          {"en", "Insert Waypoint", "Apply editting"}};
+                          {"en", "Insert Waypoint", "Apply editing"}};
     for (const Case& c : cases) {
         ScopedLanguage chosen(c.language);
         TfrmEditRoute fresh(options_, nullptr);

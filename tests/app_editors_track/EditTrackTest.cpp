@@ -27,6 +27,7 @@
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 #include "tests/support/form/WholeCaptions.h"
+#include "tests/support/form/WholeColumns.h"
 
 namespace {
 
@@ -402,6 +403,23 @@ TEST_F(EditTrackTest, ClickingAPointShowsItOnTheMapWindowUntilTheEditorCloses) {
     EXPECT_EQ(editor_.result(), TfrmEditTrack::kResultDiscard);
     if (!windowShowsPositions) GTEST_SKIP() << "the map window shows no position mark yet";
     EXPECT_FALSE(window_->FPositionMark->IsDrawn());
+}
+
+// With more rows than the window holds, so that the vertical scroll bar takes its room.
+TEST_F(EditTrackTest, OpensWideEnoughForTheColumnsOfEveryPage) {
+    for (int t = 0; t < 40; ++t) AddTrack(data(), "TRACK", Walk(40, 5, 1));
+    for (const char* language : {"ja", "en"}) {
+        ScopedLanguage chosen(language);
+        TfrmEditTrack fresh(options_);
+        fresh.LoadTracks(window_->PositionOnMap(), window_->FData.get());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        for (StringGrid* grid : {fresh.sgTrack, fresh.sgTrackSegment, fresh.sgTrackDetail}) {
+            fresh.pcTrack->setCurrentWidget(grid->parentWidget());
+            const QStringList cut = CutColumns(grid);
+            EXPECT_TRUE(cut.isEmpty()) << language << "\n" << FaultText(cut);
+        }
+    }
 }
 
 TEST_F(EditTrackTest, CaptionsHintsAndHeadersFollowTheLanguage) {

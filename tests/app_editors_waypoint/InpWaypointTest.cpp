@@ -48,14 +48,16 @@ TEST(InpWaypoint, CaptionsInBothLanguages) {
     }
 }
 
-TEST(InpWaypoint, UTMDialogKeepsEastingNorthingAndZone) {
+// Easting and Northing read alike in both languages; the zone is named in the caption language.
+TEST(InpWaypoint, UTMDialogKeepsEastingNorthingAndNamesTheZone) {
     for (const char* language : {"ja", "en"}) {
         ScopedLanguage chosen(language);
         TfrmInpWaypointUTM dialog;
         EXPECT_EQ(dialog.windowTitle(), "Input Waypoint UTM");
         EXPECT_EQ(dialog.lblLatitude->text(), "Easting");
         EXPECT_EQ(dialog.lblLongitude->text(), "Northing");
-        EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8("ゾーン"));
+        EXPECT_EQ(dialog.Label1->text(),
+                  QString::fromUtf8(std::string(language) == "ja" ? "ゾーン" : "Zone"));
         EXPECT_EQ(dialog.edtZone1->objectName(), "edtZone1");
         EXPECT_EQ(dialog.edtZone2->objectName(), "edtZone2");
         EXPECT_EQ(dialog.height(), 311);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "app/dialogs/InpWaypoint.h"
@@ -12,6 +13,7 @@
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 #include "tests/support/form/WholeCaptions.h"
+#include "tests/support/form/WholeColumns.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ TEST_F(ScreenshotTest, EditorsInBothLanguages) {
         const char* enableEdit;
         const char* applyHint;
     };
-    const Case cases[] = {{"ja", "編集可能", "更新"}, {"en", "Enable Editing", "Apply editting"}};
+    const Case cases[] = {{"ja", "編集可能", "更新"}, {"en", "Enable Editing", "Apply editing"}};
     for (const Case& c : cases) {
         ScopedLanguage language(c.language);
         TfrmEditWaypoint degrees(options, &zelnik);
@@ -54,6 +56,24 @@ TEST_F(ScreenshotTest, EditorsInBothLanguages) {
             SaveScreenshot(editor, QString("%1-%2").arg(editor->objectName(), c.language));
             EXPECT_EQ(FaultText(CaptionFaults(editor)), "");
         }
+    }
+}
+
+// With more rows than the window holds, so that the vertical scroll bar takes its room.
+TEST_F(ScreenshotTest, EditorsOpenWideEnoughForTheirColumns) {
+    PlorixFile many;
+    for (int i = 0; i < 40; ++i)
+        AddWaypoints(many, {{"WPT" + std::to_string(i), 35.0 + i * 0.01, 139.0, 10.0 * i}});
+    TfrmEditWaypoint degrees(options, &zelnik);
+    TfrmEditWaypointUTM utm(options, &zelnik);
+    for (TfrmEditWaypoint* editor :
+         {static_cast<TfrmEditWaypoint*>(&degrees), static_cast<TfrmEditWaypoint*>(&utm)}) {
+        editor->LoadWaypoints({}, &many);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        EXPECT_TRUE(editor->sgEditWaypoint->verticalScrollBar()->isVisible());
+        const QStringList cut = CutColumns(editor->sgEditWaypoint);
+        EXPECT_TRUE(cut.isEmpty()) << editor->objectName().toStdString() << "\n" << FaultText(cut);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <chrono>
@@ -101,6 +102,14 @@ inline std::unique_ptr<TfrmMain> NewFrame(CZelnikCtrl::DataFactory makeData = Fa
         QApplication::processEvents();
     }
     return frame;
+}
+
+// Closes a map window as its close box does.
+inline void CloseWindow(TMDIChild* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QApplication::processEvents();
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -337,3 +337,55 @@ TEST_F(FrameGpsTest, LivePositionsAreValidFixesInTheSelectedDatum) {
     }));
     EXPECT_LT(MetresBetween(lat, lon, shown[0][0], shown[0][1]), 1.0);
 }
+
+// NMEA Position on a port that does not open says so as a transfer does, and stays off: the
+// item unchecked in every window, the transfers enabled. Once the port is free it starts.
+TEST_F(FrameGpsTest, NmeaPositionThatCannotStartSaysSoAndStaysOff) {
+    MakeFrame();
+    frame->FileNew1Execute();
+    pOption->SetCommPort(kNmeaPort);
+    auto expectOff = [&](const char* why) {
+        EXPECT_FALSE(frame->NMEAReceiving()) << why;
+        for (TMDIChild* w : frame->MapWindows()) {
+            EXPECT_FALSE(w->mnuGPSNMEANavigation->isChecked()) << why;
+            EXPECT_TRUE(w->mnuGPSNMEANavigation->isEnabled()) << why;
+            EXPECT_TRUE(w->mnuGPSDownload->isEnabled()) << why;
+            EXPECT_TRUE(w->mnuGPSUpload->isEnabled()) << why;
+        }
+        for (QAction* a : {frame->tbDownload, frame->tbUpload, frame->mnuGPSID})
+            EXPECT_TRUE(a->isEnabled()) << why << ": " << a->objectName().toStdString();
+        EXPECT_EQ(frame->Zelnik1.GetBaudRate(), 9600) << why;
+    };
+    TMDIChild* window = frame->MapWindows()[0];
+
+    setenv(("ZELNIK_COM" + std::to_string(kNmeaPort)).c_str(), "/nonexistent/tty", 1);
+    window->mnuGPSNMEANavigation->trigger();
+    ASSERT_EQ(sink->messages().size(), 1u);
+    EXPECT_EQ(sink->messages()[0].errorCode, ERR_CANT_OPEN_PORT);
+    expectOff("no such port");
+
+    NmeaPty pty(kNmeaPort);
+    const int held = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY);  // another program's
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    sink->clear();
+    window->mnuGPSNMEANavigation->trigger();
+    ASSERT_EQ(sink->messages().size(), 1u);
+    EXPECT_EQ(sink->messages()[0].errorCode, ERR_CANT_OPEN_PORT);
+    expectOff("the port held by another program");
+
+    ::close(held);
+    sink->clear();
+    int positions = 0;
+    QObject::connect(frame.get(), &TfrmMain::positionShown, frame.get(), [&] { ++positions; });
+    window->mnuGPSNMEANavigation->trigger();
+    EXPECT_TRUE(sink->messages().empty());
+    ASSERT_TRUE(frame->NMEAReceiving());
+    EXPECT_TRUE(window->mnuGPSNMEANavigation->isChecked());
+    int second = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        pty.Write(Rmc(35.68, 139.76, 'A', second++));
+        return positions > 0;
+    }));
+    ASSERT_TRUE(frame->SetNMEAReceiving(false));
+}

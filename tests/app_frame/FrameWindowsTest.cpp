@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <fstream>
 
 #include "FrameFixture.h"
 #include "app/altitude/AltView.h"
@@ -24,11 +25,15 @@
 #include "app/editors/EditWaypoint.h"
 #include "app/frame/FrameCaptions.h"
 #include "app/frame/StartUp.h"
+#include "app/mapview/MapCalibration.h"
 #include "app/mapwindow/MDIChild.h"
 #include "app/transfer/ModelID.h"
 #include "app/transfer/TransferControl.h"
 #include "app/transfer/TransferStatus.h"
+#include "app/ui/SjisText.h"
 #include "platform/Registry.h"
+#include "tests/support/FormatFiles.h"
+#include "tests/support/form/FileDialogListing.h"
 #include "tests/support/form/ScopedLanguage.h"
 #include "tests/support/form/Screenshot.h"
 #include "tests/support/form/WholeCaptions.h"
@@ -69,11 +74,15 @@ QString ShownText(TfrmMain& frame, const char* name) {
     return action->text().section('\t', 0, 0);
 }
 
-void CloseWindow(TMDIChild* window) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    ASSERT_NE(sub, nullptr);
-    sub->close();
-    QApplication::processEvents();
+// "<name>.bmp" in the folder, a small calibrated map; its path.
+QString WriteSmallMap(const formatfiles::TempDir& folder, const std::string& name) {
+    const QString path = QString::fromStdString(folder.Path(name + ".bmp"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    EXPECT_TRUE(picture.save(path, "BMP"));
+    std::ofstream(folder.Path(name + ".dat"), std::ios::binary)
+        << CalibrationText(GeoBounds{139, 36, 140, 35}, 40, 30);
+    return path;
 }
 
 }  // namespace
@@ -186,10 +195,13 @@ TEST_F(FrameTest, DataButtonsFollowTheWindows) {
     ASSERT_TRUE(frame->MapWindows().isEmpty());
     EXPECT_EQ(states(), (std::vector<bool>{false, false, false, false}));
 
-    // Open Map enables the two file buttons only.
-    frame->OpenDialog1 = [](QWidget*, const OpenFileRequest&) { return QString("/maps/a.bmp"); };
+    // Open Map enables the two file buttons; Download and Upload follow the new window's menu
+    // items, which are enabled.
+    const formatfiles::TempDir maps;
+    const QString map = WriteSmallMap(maps, "a");
+    frame->OpenDialog1 = [map](QWidget*, const OpenFileRequest&) { return map; };
     frame->mnuOpenMapClick();
-    EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
     frame->FileNew1Execute();
     EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
 }
@@ -197,10 +209,12 @@ TEST_F(FrameTest, DataButtonsFollowTheWindows) {
 TEST_F(FrameTest, OpenMapAsksForABitmapAndKeepsItsFolder) {
     MakeFrame();
     pOption->MapPath = "/data/maps/";
+    const formatfiles::TempDir maps;
+    const QString tokyo = WriteSmallMap(maps, "tokyo");
     std::vector<OpenFileRequest> asked;
     frame->OpenDialog1 = [&](QWidget*, const OpenFileRequest& r) {
         asked.push_back(r);
-        return asked.size() == 1 ? QString() : QString("/home/me/maps/tokyo.bmp");
+        return asked.size() == 1 ? QString() : tokyo;
     };
     frame->mnuOpenMapClick();  // cancelled: nothing changes
     EXPECT_EQ(Titles(), std::vector<QString>{"NONAME1"});
@@ -211,8 +225,35 @@ TEST_F(FrameTest, OpenMapAsksForABitmapAndKeepsItsFolder) {
     EXPECT_EQ(asked[1].title, "Open Map");
     EXPECT_EQ(asked[1].fileName, "*.dat");
     EXPECT_EQ(asked[1].filter, "MAP file|*.bmp|All files|*.*");
-    EXPECT_EQ(pOption->MapPath, "/home/me/maps/");
-    EXPECT_EQ(Titles(), (std::vector<QString>{"NONAME1", "/home/me/maps/tokyo.bmp"}));
+    EXPECT_EQ(SjisToQString(pOption->MapPath), QString::fromStdString(maps.Path("")));
+    EXPECT_EQ(Titles(), (std::vector<QString>{"NONAME1", tokyo}));
+}
+
+// Without a chooser of the test's the command shows the program's file dialog, which lists the
+// maps' calibration and tile files at first, as the name it proposes asks.
+TEST_F(FrameTest, OpenMapListsTheMapFilesItProposes) {
+    formatfiles::TempDir dir;
+    for (const char* name : {"area.bmp", "area.dat", "mapinfo.dat", "notes.txt"})
+        std::ofstream(dir.Path(name)) << "not read here\r\n";
+    MakeFrame();
+    pOption->MapPath = dir.Path("");
+    QStringList listed;
+    QString type;
+    AnswerNextModal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Open Map");
+            listed = FilesListedOnceShown(*dialog, {"area.dat", "mapinfo.dat"});
+            type = dialog->selectedNameFilter();
+            dialog->reject();
+        },
+        kFileDialogAnswerMs);
+    QTest::mouseClick(frame->ToolBar2->widgetForAction(frame->tbOpenMap), Qt::LeftButton);
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(listed, QStringList({"area.dat", "mapinfo.dat"}));
+    EXPECT_EQ(type, "*.dat");
+    EXPECT_EQ(Titles(), std::vector<QString>{"NONAME1"});
 }
 
 TEST_F(FrameTest, ActiveWindowMenusMergeIntoTheMenuBar) {

@@ -77,7 +77,7 @@ TEST(TfrmSelPID, StartsOnTheFirstModelAndCancelsWithButtonOrEsc) {
     EXPECT_EQ(dialog.objectName(), "frmSelPID");
     EXPECT_EQ(dialog.windowTitle(), "Select Product ID");
     EXPECT_EQ(dialog.size(), QSize(284, 242));
-    EXPECT_EQ(dialog.Label1->text(), "This GPS receiveris not supported.");
+    EXPECT_EQ(dialog.Label1->text(), "This GPS receiver is not supported.");
     EXPECT_EQ(dialog.Label2->text(), "Please Select.");
     EXPECT_EQ(dialog.btnOK->text(), "OK");
     EXPECT_EQ(dialog.btnCancel->text(), "Cancel");

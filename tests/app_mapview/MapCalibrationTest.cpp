@@ -106,6 +106,13 @@ TEST_F(MapCalibration, BoundsThatAreNoBoxAreRefusedAndTheOldOnesKept) {
         "ido_top = north\nido_bottom = 35\nkei_left = 135\nkei_right = 137\n",  // 0
         "ido_top = nan\nido_bottom = 35\nkei_left = 135\nkei_right = 137\n",
         "ido_top = 36\nido_bottom = 35\nkei_left = -inf\nkei_right = 137\n",
+        // Each finite, but the spans between them are not.
+        "ido_top = 1e308\nido_bottom = -1e308\nkei_left = 135\nkei_right = 137\n",
+        "ido_top = 36\nido_bottom = 35\nkei_left = -1e308\nkei_right = 1e308\n",
+        // No calibration at all: nothing to take the bounds from.
+        "",
+        "; a comment\r\nbitmap_width = 200\r\nbitmap_height = 100\r\n",
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20),
     };
     for (const std::string& text : refused) {
         ASSERT_TRUE(WriteText(Path("map.dat"), text));

@@ -5,6 +5,7 @@
 
 #include "MapFixtures.h"
 #include "app/mapview/MapTiles.h"
+#include "tests/support/CraftedMaps.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ TEST_F(MapTiles, BoundsThatAreNoBoxAreRefused) {
     const std::string refused[] = {
         head + "35\n135\n36\n136\n" + tail,  // north below south
         head + "36\n136\n35\n135\n" + tail,  // east west of west
-        head + "nan\n135\n35\n136\n" + tail,
-        head + "36\n135\n35\ninf\n" + tail,
+        head + "nan\n135\n35\n136\n" + tail,       head + "36\n135\n35\ninf\n" + tail,
+        head + "1e308\n135\n-1e308\n136\n" + tail,  // a span beyond every number
     };
     for (const std::string& text : refused) {
         TileSet tiles;
@@ -156,6 +157,24 @@ TEST_F(MapTiles, AMissingOrBrokenTileFailsTheLoad) {
     ASSERT_TRUE(WriteText(Path("mapinfo.dat"), MapInfo("101", "bmp", 3, 3)));
     EXPECT_FALSE(map.Open(&canvas, QPath("mapinfo.dat")));
     EXPECT_NE(map.LastError().indexOf("6.bmp"), -1);
+}
+
+// The tiles' files are looked at before any is decoded: tiles larger than the description that
+// together would not fit are refused from what they declare, as is a tile that would not decode
+// whole.
+TEST_F(MapTiles, TilesAreCheckedTogetherBeforeAnyIsDecoded) {
+    ASSERT_TRUE(WriteText(Path("mapinfo.dat"), MapInfo("101", "bmp", 2, 1)));
+    for (const char* name : {"0.bmp", "1.bmp"})
+        ASSERT_TRUE(WriteText(Path(name), crafted::WholeRle8(12000, 12000)));
+    EXPECT_FALSE(map.Open(&canvas, QPath("mapinfo.dat")));
+    EXPECT_NE(map.LastError().indexOf("the tiles up to 1.bmp need more than 1024 MiB"), -1)
+        << map.LastError().toStdString();
+    ASSERT_TRUE(WriteText(Path("0.bmp"), crafted::WholeRle8(256, 256)));
+    ASSERT_TRUE(WriteText(Path("1.bmp"), crafted::HeaderOnlyBitmap(256, 256)));
+    EXPECT_FALSE(map.Open(&canvas, QPath("mapinfo.dat")));
+    EXPECT_NE(map.LastError().indexOf("1.bmp: the file ends after 1 of"), -1)
+        << map.LastError().toStdString();
+    EXPECT_EQ(picture.size(), QSize(200, 100));
 }
 
 TEST_F(MapTiles, UpperCaseNamesAreFound) {

@@ -189,7 +189,7 @@ TEST_F(ViewCommandsTest, SaveMapWritesThePictureWithItsDrawingsAsABitmap) {
 
     const FileDialogRequest& request = LastRequest();
     EXPECT_EQ(request.title, "Save Map");
-    EXPECT_EQ(request.fileName, "area.bmp");  // the map's name, not a pattern of another type
+    EXPECT_EQ(request.fileName, "area-drawn.bmp");  // after the map, never its own picture
     ASSERT_EQ(request.filters.size(), 2u);
     EXPECT_EQ(request.filters[0].pattern, "*.bmp");
     EXPECT_EQ(request.defaultSuffix, "bmp");

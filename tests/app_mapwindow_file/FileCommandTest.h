@@ -55,6 +55,12 @@ inline void FillSample(PlorixFile& d) {
     }
 }
 
+// The bytes a save of `d` writes.
+inline std::string Bytes(const PlorixFile& d) {
+    const std::vector<uint8_t> b = d.SaveBytes();
+    return std::string(b.begin(), b.end());
+}
+
 class FileCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -17,11 +17,6 @@ namespace {
 using formatfiles::ReadFile;
 using formatfiles::WriteFile;
 
-std::string Bytes(const PlorixFile& d) {
-    const std::vector<uint8_t> b = d.SaveBytes();
-    return std::string(b.begin(), b.end());
-}
-
 int32_t VersionOf(const std::string& file) {
     int32_t v = 0;
     if (file.size() >= 20) std::memcpy(&v, file.data() + 16, 4);

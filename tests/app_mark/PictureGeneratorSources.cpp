@@ -3,3 +3,4 @@
 #include "app/resources/generator/Artwork.cpp"
 #include "app/resources/generator/Bmp4.cpp"
 #include "app/resources/generator/Shapes.cpp"
+#include "app/resources/generator/ToolArtwork.cpp"

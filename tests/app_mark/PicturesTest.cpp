@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QSet>
 #include <set>
 
@@ -85,6 +87,29 @@ TEST(Pictures, ProgramIconIsThirtyTwoSquareInSixteenColours) {
     EXPECT_EQ(icon.size(), QSize(32, 32));
     EXPECT_LE(icon.colorCount(), 16);
     EXPECT_GT(icon.colorCount(), 0);
+}
+
+// The editors' tool pictures: 16 x 16 in the sixteen colours, the fuchsia ground shown through.
+TEST(Pictures, ToolPicturesShowTheBarThroughTheirGround) {
+    for (const artwork::NamedPicture& named : artwork::DrawToolPictures()) {
+        const QString name = QString::fromStdString(named.name);
+        const QImage picture =
+            ToolPicture(name).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), QSize(16, 16)) << named.name;
+        int ground = 0, painted = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    ++ground;
+                else if (qAlpha(pixel) == 255 && (pixel & 0xFFFFFF) != 0xFF00FF)
+                    ++painted;
+            }
+        EXPECT_EQ(ground + painted, 256) << named.name;
+        EXPECT_GT(ground, 40) << named.name;
+        EXPECT_GT(painted, 20) << named.name;
+    }
+    EXPECT_TRUE(ToolPicture("NO_SUCH_PICTURE").isNull());
 }
 
 }  // namespace

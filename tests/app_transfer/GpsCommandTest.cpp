@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 #include <cmath>
 #include <optional>
 
@@ -24,12 +25,14 @@
 #include "tests/app_frame/FrameFixture.h"
 #include "tests/app_frame/SimReceiver.h"
 #include "tests/support/SimSpeed.h"
+#include "tests/support/form/Screenshot.h"
 
 using namespace frametest;
 
 namespace {
 
 constexpr int kPort = 5;
+constexpr int kNmeaPort = 8;
 
 // The transfer dialog's answer: the datum, the kinds and the offset text, then OK.
 struct Choice {
@@ -551,6 +554,86 @@ TEST_F(GpsCommandTest, AFailedTransferWaitsWithoutHoldingTheUserInterface) {
     EXPECT_FALSE(window->FModified);
     EXPECT_FALSE(frame->Forms().transferStatus->isVisible());
     ExpectStoresEmpty();
+}
+
+// A tool button that runs the active window's command is enabled exactly when the command's
+// menu item is; a click on a disabled one starts nothing. Live positions and a running transfer
+// each hold the receiver.
+TEST_F(GpsCommandTest, ToolButtonsFollowTheirMenuItems) {
+    SimReceiver receiver(sim::ETrex(), kPort);
+    receiver.Fill(30);
+    receiver.sim.SetPacing(true);
+    NmeaPty positions(kNmeaPort);
+    Start();
+    auto agree = [&](const char* when) {
+        TMDIChild* active = frame->ActiveMapWindow();
+        ASSERT_NE(active, nullptr) << when;
+        const std::pair<QAction*, QAction*> pairs[] = {
+            {frame->tbDownload, active->mnuGPSDownload},
+            {frame->tbUpload, active->mnuGPSUpload},
+            {frame->tbOpenZubdata, active->mnuOpen},
+            {frame->tbSaveAsZubdata, active->mnuSaveAs},
+            {frame->tbOpenMap, active->mnuOpenMap},
+            {frame->tbFileNew, active->mnuFileNewItem},
+        };
+        for (const auto& [button, item] : pairs)
+            EXPECT_EQ(button->isEnabled(), item->isEnabled())
+                << when << ": " << button->objectName().toStdString();
+    };
+    // Clicks each transfer button; answers how many dialogs opened (each is closed at once).
+    auto clickTransferButtons = [&] {
+        int dialogs = 0;
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                modal->reject();
+            }
+        });
+        guard.start(20);
+        for (QAction* button : {frame->tbDownload, frame->tbUpload})
+            QTest::mouseClick(frame->ToolBar2->widgetForAction(button), Qt::LeftButton);
+        guard.stop();
+        return dialogs;
+    };
+    agree("at the start");
+    EXPECT_TRUE(frame->tbDownload->isEnabled());
+
+    pOption->SetCommPort(kNmeaPort);
+    window->mnuGPSNMEANavigation->trigger();
+    ASSERT_TRUE(frame->NMEAReceiving());
+    agree("while live positions come");
+    SaveScreenshot(frame.get(), "Frame-live-positions");
+    EXPECT_FALSE(frame->tbDownload->isEnabled());
+    EXPECT_FALSE(frame->tbUpload->isEnabled());
+    EXPECT_EQ(clickTransferButtons(), 0);
+    EXPECT_FALSE(window->FBusy);
+
+    window->mnuGPSNMEANavigation->trigger();
+    ASSERT_FALSE(frame->NMEAReceiving());
+    agree("after live positions");
+    EXPECT_TRUE(frame->tbDownload->isEnabled());
+
+    // A download started from its tool button holds the receiver until it is done.
+    pOption->SetCommPort(kPort);
+    AnswerNextModal(Choose({}));
+    QTest::mouseClick(frame->ToolBar2->widgetForAction(frame->tbDownload), Qt::LeftButton);
+    ASSERT_TRUE(window->FBusy);
+    agree("while a download runs");
+    EXPECT_FALSE(frame->tbUpload->isEnabled());
+    EXPECT_FALSE(window->mnuGPSNMEANavigation->isEnabled());
+    EXPECT_EQ(clickTransferButtons(), 0);
+    // Every window's commands wait for the receiver, those of a window opened meanwhile too.
+    TMDIChild* other = frame->CreateMapWindow("NONAME2");
+    agree("in another window while the download runs");
+    EXPECT_FALSE(frame->tbDownload->isEnabled());
+    EXPECT_FALSE(other->mnuGPSNMEANavigation->isEnabled());
+    WaitUntilFree(window);
+    agree("after the download");
+    EXPECT_TRUE(frame->tbUpload->isEnabled());
+    EXPECT_TRUE(other->mnuGPSNMEANavigation->isEnabled());
+    EXPECT_EQ(window->FData->GetTrackDataCount(0), 30);
+    EXPECT_TRUE(sink->messages().empty());
 }
 
 }  // namespace

@@ -322,9 +322,9 @@ TEST_F(TransferDialogTest, UploadCopiesNothingWhenTheReceiverDoesNotAnswer) {
 
 TEST_F(TransferDialogTest, CentresOnScreenOverTheMapWindow) {
     QWidget frame;
-    frame.setGeometry(300, 200, 900, 700);
+    frame.setGeometry(100, 50, 600, 500);
     auto* window = new QWidget(&frame);
-    window->setGeometry(250, 150, 400, 300);
+    window->setGeometry(100, 80, 400, 300);
     frame.show();
     const QPoint centre = window->mapToGlobal(window->rect().center());
 

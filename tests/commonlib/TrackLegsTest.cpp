@@ -69,8 +69,9 @@ void ExpectAgrees(const PlorixFile& f, const Model& m, const std::string& when) 
         const std::span<const TrackData> run = legs.Stored(leg);
         EXPECT_EQ(run.data(), stored.data() + leg.first) << "leg " << leg.number;
         EXPECT_EQ(run.size(), static_cast<size_t>(expected.back() - expected.front() + 1));
-        if (leg.Together())
+        if (leg.Together()) {
             for (const TrackData& p : run) EXPECT_EQ(p.segment, leg.number);
+        }
     }
 }
 

@@ -164,6 +164,7 @@ std::vector<NamedPicture> DrawAllPictures() {
     all.push_back({"FOOT1", Foot(false)});
     all.push_back({"PARAGLIDER0", Paraglider()});
     all.push_back({"PLORIX_ICON", Icon()});
+    for (NamedPicture& tool : DrawToolPictures()) all.push_back(std::move(tool));
     return all;
 }
 

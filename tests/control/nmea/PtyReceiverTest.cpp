@@ -215,12 +215,15 @@ TEST_F(ReceiverOnPty, StartOnAMissingPort) {
     EXPECT_FALSE(zub.GetSatelliteData(0, nullptr, nullptr, nullptr, nullptr));
     EXPECT_TRUE(zub.StartNMEAReceiving(kPort, 4800, 0, 8, 0));
     EXPECT_EQ(zub.nmeaActive, 1);
+    EXPECT_EQ(zub.lastError, int32_t(lasterror::kFileNotFound));  // the client learns of it
     EXPECT_FALSE(zub.StartNMEAReceiving(kPort, 4800, 0, 8, 0));
     EXPECT_EQ(zub.GetNumSatellite(), 0);
     zub.StopNMEAReceiving();
     EXPECT_EQ(zub.nmeaActive, 0);
-    zub.StopNMEAReceiving();                                 // nothing to stop
+    zub.StopNMEAReceiving();  // nothing to stop
+    zub.lastError = 0;
     EXPECT_TRUE(zub.StartNMEAReceiving(10, 4800, 0, 8, 0));  // names no port at all
+    EXPECT_EQ(zub.lastError, int32_t(lasterror::kFileNotFound));
     zub.StopNMEAReceiving();
 }
 
@@ -234,12 +237,15 @@ TEST_F(ReceiverOnPty, BusyPortAndTwoControls) {
     ZubData busy(&busyEvents);
     ASSERT_TRUE(busy.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
     EXPECT_EQ(lasterror::Get(), lasterror::kAccessDenied);
+    EXPECT_EQ(busy.lastError, int32_t(lasterror::kAccessDenied));
     holder.Close();
     // Two controls on two ports: each reports its own receiver, each keeps its first sentence.
     EventLog otherEvents;
     ZubData one(&events_);
     ZubData other(&otherEvents);
+    one.lastError = int32_t(lasterror::kAccessDenied);  // as a failed exchange before left it
     ASSERT_TRUE(one.StartNMEAReceiving(kPort, 38400, 0, 8, 0));
+    EXPECT_EQ(one.lastError, 0);
     ASSERT_TRUE(other.StartNMEAReceiving(8, 38400, 0, 8, 0));
     ASSERT_TRUE(Listening(one, first));
     ASSERT_TRUE(Listening(other, second));
