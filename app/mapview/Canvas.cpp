@@ -338,6 +338,7 @@ const QFontMetrics& Canvas::Metrics() const {
         qFont_ = Font.ToQFont();
         metrics_.emplace(*qFont_);
         laidOut_.clear();
+        laidOutBytes_ = 0;
     }
     return *metrics_;
 }
