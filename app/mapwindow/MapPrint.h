@@ -1,6 +1,7 @@
-// The printed page of a map window: the window's picture stretched between half-inch margins
-// and framed, with the tracks, waypoints and routes drawn over it as vectors at the printer's
-// resolution. Widget-free, so a test prints onto an image as onto a page.
+// The printed page of a map window: its map as decoded (or the blank grid) stretched between
+// half-inch margins and framed, with the tracks, waypoints and routes drawn over it as vectors at
+// the printer's resolution, each once. Widget-free, so a test prints onto an image as onto a
+// page.
 #pragma once
 
 #include <QImage>
