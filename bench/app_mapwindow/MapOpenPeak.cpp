@@ -26,6 +26,7 @@
 #include "control/com/ZelnikCtrl.h"
 #include "tests/platform_com/TempConfig.h"
 #include "tests/support/CraftedMaps.h"
+#include "tests/support/ProcessMemory.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ int Make(const std::filesystem::path& folder) {
 }
 
 long PeakKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
+    return ProcessStatusKiB("VmHWM");
 }
 
 }  // namespace

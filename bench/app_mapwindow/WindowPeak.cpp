@@ -32,23 +32,10 @@
 #include "app/ui/MessageSink.h"
 #include "app/ui/NumericLocale.h"
 #include "bench/plorixfile/BigTrack.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/support/form/TestMapWindowFrame.h"
 
 namespace {
-
-// A "Vm..." line of /proc/self/status in kB; -1 when missing.
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    const std::string key = std::string(field) + ":";
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return -1;
-}
-
-// Lowers the peak to the present size, so that nothing before counts.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // Runs `write` in a child process; false when it failed.
 template <class Write>
@@ -90,13 +77,13 @@ int Open(const std::string& folder) {
     ScopedFileDialogAnswerer answer([&](const FileDialogRequest&) {
         return FileDialogAnswer{true, QString::fromStdString(path), 2};
     });
-    ResetPeak();
-    const long before = StatusKb("VmRSS");
+    RestartPeakMemory();
+    const long before = ProcessStatusKiB("VmRSS");
     w.window.mnuOpenClick();
     Paint(w.window);
     QApplication::processEvents();
-    const long peak = StatusKb("VmHWM");
-    const long after = StatusKb("VmRSS");
+    const long peak = ProcessStatusKiB("VmHWM");
+    const long after = ProcessStatusKiB("VmRSS");
     std::remove(path.c_str());
     if (w.window.FData->GetTrackDataCount(0) != bigtrack::kPoints) {
         std::fprintf(stderr, "open failed\n");
@@ -142,24 +129,24 @@ int Zoom(const std::string& folder) {
         w.window.FData->AddTrackData(0, p);
     }
     w.window.FData->SetTrackSegmentCount(0, 1);
-    const long start = StatusKb("VmHWM");
+    const long start = ProcessStatusKiB("VmHWM");
     const bool opened =
         w.window.FMap->Open(w.window.MapImage->GetCanvas(), QString::fromStdString(base + ".bmp"));
     w.window.RedrawMap();
     Paint(w.window);
     std::printf("opened %s: level %d, peak %ld kB\n", opened ? "yes" : "no",
-                w.window.FMap->ZoomLevel(), StatusKb("VmHWM"));
+                w.window.FMap->ZoomLevel(), ProcessStatusKiB("VmHWM"));
     for (int step = 1; step <= 2; ++step) {
         w.window.mnuVIewZoomInClick();
         Paint(w.window);
         QApplication::processEvents();
         std::printf("zoom in %d: level %d, %d x %d, peak %ld kB\n", step,
                     w.window.FMap->ZoomLevel(), static_cast<int>(w.window.FMap->Width()),
-                    static_cast<int>(w.window.FMap->Height()), StatusKb("VmHWM"));
+                    static_cast<int>(w.window.FMap->Height()), ProcessStatusKiB("VmHWM"));
     }
     std::remove((base + ".bmp").c_str());
     std::remove((base + ".dat").c_str());
-    const long peak = StatusKb("VmHWM");
+    const long peak = ProcessStatusKiB("VmHWM");
     std::printf("program peak %ld kB (%.2f GB), %ld kB above the empty window\n", peak,
                 peak * 1024.0 / 1e9, peak - start);
     return 0;

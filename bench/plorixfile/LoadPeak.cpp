@@ -13,24 +13,9 @@
 
 #include "CommonLib/PlorixFile.h"
 #include "bench/plorixfile/BigTrack.h"
+#include "tests/support/ProcessMemory.h"
 
-namespace {
-
-// A "Vm..." line of /proc/self/status in kB; -1 when missing.
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    const std::string key = std::string(field) + ":";
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return -1;
-}
-
-// Lowers the peak to the present size, so that nothing before the load counts.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : P_tmpdir;
@@ -48,12 +33,12 @@ int main(int argc, char** argv) {
     const double fileKb = static_cast<double>(probe.tellg()) / 1024;
     probe.close();
 
-    ResetPeak();
-    const long before = StatusKb("VmRSS");
+    RestartPeakMemory();
+    const long before = ProcessStatusKiB("VmRSS");
     PlorixFile data;
     const int ok = data.LoadFile(path.c_str());
-    const long peak = StatusKb("VmHWM");
-    const long after = StatusKb("VmRSS");
+    const long peak = ProcessStatusKiB("VmHWM");
+    const long after = ProcessStatusKiB("VmRSS");
     std::remove(path.c_str());
     if (!ok || data.GetTrackDataCount(0) != bigtrack::kPoints) {
         std::fprintf(stderr, "load failed\n");

@@ -24,6 +24,7 @@
 #include "tests/app_frame/FrameFixture.h"
 #include "tests/support/CraftedMaps.h"
 #include "tests/support/FormatFiles.h"
+#include "tests/support/ProcessMemory.h"
 
 namespace {
 
@@ -71,23 +72,16 @@ class FifoWatchdog {
     std::thread thread_;
 };
 
-long StatusKiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-    return -1;
-}
-
 // The growth of the process's peak resident memory from its construction on.
 class PeakGrowth {
   public:
     PeakGrowth() {
-        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-        start_ = StatusKiB("VmRSS");
+        RestartPeakMemory();
+        start_ = ProcessStatusKiB("VmRSS");
     }
-    long MiB() const { return (StatusKiB("VmHWM") - start_) / 1024; }
+    long MiB() const { return (ProcessStatusKiB("VmHWM") - start_) / 1024; }
     // True when the kernel started the peak again (it counts from the resident memory now).
-    bool Restarted() const { return start_ > 0 && StatusKiB("VmHWM") - start_ < 16 * 1024; }
+    bool Restarted() const { return start_ > 0 && ProcessStatusKiB("VmHWM") - start_ < 16 * 1024; }
 
   private:
     long start_ = 0;
