@@ -22,13 +22,13 @@
 namespace {
 
 constexpr Caption kCaptions[] = {
-    {"stP1Lon", "経度", "Lon1"},
-    {"stP1Lat", "緯度", "Lat1"},
-    {"stP2Lon", "経度", "Lon2"},
-    {"stP2Lat", "緯度", "Lat2"},
-    {"btnWpt", "ｳｪｲﾎﾟｲﾝﾄ ﾘｽﾄ", "Waypoint List"},
-    {"btnApply", "更新", "Apply"},
-    {"btnCancel", "キャンセル", "Cancel"},
+    {"stP1Lon", {"経度", "Lon1"}},
+    {"stP1Lat", {"緯度", "Lat1"}},
+    {"stP2Lon", {"経度", "Lon2"}},
+    {"stP2Lat", {"緯度", "Lat2"}},
+    {"btnWpt", {"ｳｪｲﾎﾟｲﾝﾄ ﾘｽﾄ", "Waypoint List"}},
+    {"btnApply", {"更新", "Apply"}},
+    {"btnCancel", {"キャンセル", "Cancel"}},
 };
 
 template <typename T>

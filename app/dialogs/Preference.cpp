@@ -23,16 +23,16 @@ namespace {
 
 // Captions of the form (Japanese) and the English texts that replace them on other systems.
 constexpr Caption kCaptions[] = {
-    {"gbTraceIcon", "トレースアイコン", "Trace Icon"},
-    {"gbColor", "トラック／ルート色", "Line Color"},
-    {"gbPenWidth", "線幅", "Pen Width"},
-    {"lblTrackPenWidth", "トラック", "Track"},
-    {"lblRoutePenWidth", "ルート", "Route"},
-    {"gbCommPort", "通信", "COMM"},
-    {"lbCommPort", "ポート", "port"},
-    {"lbMaxBaudrate", "最大速度", "max speed"},
-    {"gbWaypointColor", "ウェイポイント色", "Waypoint Color"},
-    {"gbCoordFmt", "座標形式", "Coord Fmt"},
+    {"gbTraceIcon", {"トレースアイコン", "Trace Icon"}},
+    {"gbColor", {"トラック／ルート色", "Line Color"}},
+    {"gbPenWidth", {"線幅", "Pen Width"}},
+    {"lblTrackPenWidth", {"トラック", "Track"}},
+    {"lblRoutePenWidth", {"ルート", "Route"}},
+    {"gbCommPort", {"通信", "COMM"}},
+    {"lbCommPort", {"ポート", "port"}},
+    {"lbMaxBaudrate", {"最大速度", "max speed"}},
+    {"gbWaypointColor", {"ウェイポイント色", "Waypoint Color"}},
+    {"gbCoordFmt", {"座標形式", "Coord Fmt"}},
 };
 
 QPushButton* MakePanel(const char* name, QWidget* parent) {

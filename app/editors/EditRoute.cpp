@@ -25,15 +25,15 @@
 namespace {
 
 constexpr EditorHint kHints[] = {
-    {"tbUpdate", "更新", "Apply editing"},
-    {"tbDiscard", "変更を破棄", "Discard editing"},
-    {"cbSelRoute", "ルート選択", "Choose Route"},
-    {"tbInsWaypoint", "ｳｪｲﾎﾟｲﾝﾄの挿入", "Insert Waypoint"},
-    {"tbAddWaypoint", "ｳｪｲﾎﾟｲﾝﾄの追加", "Append Waypoint"},
-    {"tbDelWaypoint", "ｳｪｲﾎﾟｲﾝﾄの削除", "Delete Waypoint"},
-    {"tbAddRoute", "ルートの追加", "Add Route"},
-    {"tbDelRoute", "ルートの削除", "Delete Route"},
-    {"tbCopyClipboard", "クリップボードにコピー", "Copy to Clipboard"},
+    {"tbUpdate", {"更新", "Apply editing"}},
+    {"tbDiscard", {"変更を破棄", "Discard editing"}},
+    {"cbSelRoute", {"ルート選択", "Choose Route"}},
+    {"tbInsWaypoint", {"ｳｪｲﾎﾟｲﾝﾄの挿入", "Insert Waypoint"}},
+    {"tbAddWaypoint", {"ｳｪｲﾎﾟｲﾝﾄの追加", "Append Waypoint"}},
+    {"tbDelWaypoint", {"ｳｪｲﾎﾟｲﾝﾄの削除", "Delete Waypoint"}},
+    {"tbAddRoute", {"ルートの追加", "Add Route"}},
+    {"tbDelRoute", {"ルートの削除", "Delete Route"}},
+    {"tbCopyClipboard", {"クリップボードにコピー", "Copy to Clipboard"}},
 };
 
 // Headers of columns 1 to 9, the same in every language.

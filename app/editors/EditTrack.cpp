@@ -27,20 +27,20 @@
 namespace {
 
 constexpr EditorHint kHints[] = {
-    {"tbUpdate", "更新", "Apply editing"},
-    {"tbDiscard", "変更を破棄", "Discard editing"},
-    {"cbSelTrack", "トラックの選択", "Choose Track"},
-    {"edtSegmentNo", "レグの選択", "Choose Leg"},
-    {"tbDeleteTrack", "トラックの削除", "Delete Track"},
-    {"tbDeleteTrackSegment", "レグの削除", "Delete Leg"},
-    {"tbMerge", "レグのマージ", "Merge Leg"},
-    {"tbCopyClipblard", "クリップボードにコピー", "Copy to Clipboard"},
+    {"tbUpdate", {"更新", "Apply editing"}},
+    {"tbDiscard", {"変更を破棄", "Discard editing"}},
+    {"cbSelTrack", {"トラックの選択", "Choose Track"}},
+    {"edtSegmentNo", {"レグの選択", "Choose Leg"}},
+    {"tbDeleteTrack", {"トラックの削除", "Delete Track"}},
+    {"tbDeleteTrackSegment", {"レグの削除", "Delete Leg"}},
+    {"tbMerge", {"レグのマージ", "Merge Leg"}},
+    {"tbCopyClipblard", {"クリップボードにコピー", "Copy to Clipboard"}},
 };
 // Captions of the pages, in the same form.
 constexpr EditorHint kPages[] = {
-    {"tsTrack", "トラック", "Track"},
-    {"tsTrackSegment", "レグ", "Segment"},
-    {"tsTrackDetail", "トラック詳細", "Track Detail"},
+    {"tsTrack", {"トラック", "Track"}},
+    {"tsTrackSegment", {"レグ", "Segment"}},
+    {"tsTrackDetail", {"トラック詳細", "Track Detail"}},
 };
 
 // Headers of each grid from column 1.

@@ -21,13 +21,13 @@ struct Hint {
     UiText text;
 };
 constexpr Hint kHints[] = {
-    {&TfrmEditWaypoint::tbApply, "tbApply", 1, "更新", "Apply editing"},
-    {&TfrmEditWaypoint::tbDiscard, "tbDiscard", 2, "変更を破棄", "Discard editing"},
-    {&TfrmEditWaypoint::tbAdd, "tbAdd", 4, "ｳｪｲﾎﾟｲﾝﾄの追加", "Add Waypoint"},
-    {&TfrmEditWaypoint::tbDelete, "tbDelete", 3, "ｳｪｲﾎﾟｲﾝﾄの削除", "Delete Waypoint"},
-    {&TfrmEditWaypoint::tbSelectAll, "tbSelectAll", 7, "すべて選択", "Select All"},
-    {&TfrmEditWaypoint::tbCopy, "tbCopy", 5, "クリップボードにコピー", "Copy to Clipboard"},
-    {&TfrmEditWaypoint::tbPaste, "tbPaste", 6, "貼り付け", "Paste"},
+    {&TfrmEditWaypoint::tbApply, "tbApply", 1, {"更新", "Apply editing"}},
+    {&TfrmEditWaypoint::tbDiscard, "tbDiscard", 2, {"変更を破棄", "Discard editing"}},
+    {&TfrmEditWaypoint::tbAdd, "tbAdd", 4, {"ｳｪｲﾎﾟｲﾝﾄの追加", "Add Waypoint"}},
+    {&TfrmEditWaypoint::tbDelete, "tbDelete", 3, {"ｳｪｲﾎﾟｲﾝﾄの削除", "Delete Waypoint"}},
+    {&TfrmEditWaypoint::tbSelectAll, "tbSelectAll", 7, {"すべて選択", "Select All"}},
+    {&TfrmEditWaypoint::tbCopy, "tbCopy", 5, {"クリップボードにコピー", "Copy to Clipboard"}},
+    {&TfrmEditWaypoint::tbPaste, "tbPaste", 6, {"貼り付け", "Paste"}},
 };
 constexpr UiText kEnableEdit = {"編集可能", "Enable Editing"};
 // The tool pictures by image index (0 unused).

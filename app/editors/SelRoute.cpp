@@ -46,7 +46,7 @@ std::optional<int> TfrmSelRoute::Pick(QWidget* owner, const PlorixFile& data) {
 }
 
 void TfrmSelRoute::FormCreate() {
-    static constexpr Caption kCaptions[] = {{"lblSelRoute", "ルート選択", "Select Route"}};
+    static constexpr Caption kCaptions[] = {{"lblSelRoute", {"ルート選択", "Select Route"}}};
     ApplyCaptions(this, kCaptions);
     lblSelRoute->setBuddy(cbSelRoute);
 }

@@ -27,12 +27,12 @@ namespace {
 
 // Captions of the form (Japanese) and the English texts that replace them on other systems.
 constexpr Caption kCaptions[] = {
-    {"cbTrack", "トラック", "Track"},
-    {"cbWaypoint", "ウェイポイント", "Waypoint"},
-    {"cbRoute", "ルート", "Route"},
-    {"stMapDatum", "測地系", "Map Datum"},
-    {"stCommPort", "通信ポート", "COM port"},
-    {"stTimeZoneOffset", "タイムゾーンオフセット[時]", "Time Zone Offset [hr]"},
+    {"cbTrack", {"トラック", "Track"}},
+    {"cbWaypoint", {"ウェイポイント", "Waypoint"}},
+    {"cbRoute", {"ルート", "Route"}},
+    {"stMapDatum", {"測地系", "Map Datum"}},
+    {"stCommPort", {"通信ポート", "COM port"}},
+    {"stTimeZoneOffset", {"タイムゾーンオフセット[時]", "Time Zone Offset [hr]"}},
 };
 
 // The control answers at most this many datums; a broken answer must not make the list endless.
