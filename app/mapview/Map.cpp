@@ -77,17 +77,39 @@ bool Map::SizeAtLevel(int64_t width, int64_t height, int32_t level, QSize& out) 
 }
 
 bool Map::Open(Canvas* canvas, const QString& mapFileName) {
+    const QString shownName = canvas_ == canvas ? mapFileName_ : QString();
+    const int32_t shownZoom = zoom_;
     zoom_ = 0;
     canvas_ = canvas;
     mapFileName_ = mapFileName;
+    ForgetPictures();
+    if (canvas_) canvas_->Pen.color = kRed;
+    if (Reload()) return true;
+    if (base_.isNull() && KindOf(mapFileName) != Kind::None) {
+        // The picture could not be read: the window keeps the map it showed (read again, so
+        // that nothing is held twice while the new one decodes), or none when that is gone too.
+        const QString why = lastError_;
+        mapFileName_ = shownName;
+        zoom_ = shownZoom;
+        ForgetPictures();
+        if (!Reload()) {
+            mapFileName_.clear();
+            zoom_ = 0;
+            ForgetPictures();
+            Reload();
+        }
+        lastError_ = why;
+    }
+    return false;
+}
+
+void Map::ForgetPictures() {
     // A newly opened map is always read from its files.
     heldName_.clear();
     source_ = QImage();
     tileImages_.clear();
     tiles_ = TileSet{};
     base_ = QImage();
-    if (canvas_) canvas_->Pen.color = kRed;
-    return Reload();
 }
 
 bool Map::Reload() {

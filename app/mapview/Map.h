@@ -62,7 +62,8 @@ class Map {
 
     // Zoom 0, keeps the canvas (whose image is the window's picture; not owned) and the map name
     // (empty for none), sets the canvas pen to red and loads the map. False when the map or its
-    // calibration cannot be read (LastError() says why); a picture that was read stays shown.
+    // calibration cannot be read (LastError() says why); a picture that was read stays shown, and
+    // when the picture cannot be read the map shown before stays.
     bool Open(Canvas* canvas, const QString& mapFileName);
     // Loads the map at the current zoom level. A map already decoded is not read again: the
     // picture is set back to the base picture and only the calibration is read again.
@@ -135,6 +136,7 @@ class Map {
     bool Fail(const QString& why);
     bool ShowBase(const QImage& base);
     void DropBase();
+    void ForgetPictures();
     bool WithinBudget(int64_t heldBytes, QSize size, int32_t level);
     bool BuildBitmapBase(int32_t level);
     bool BuildTiledBase(int32_t level);

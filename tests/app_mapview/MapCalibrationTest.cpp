@@ -170,11 +170,14 @@ TEST_F(MapCalibration, UpperCaseExtensionsAreFoundAndWrittenBack) {
 }
 
 TEST_F(MapCalibration, ATiledMapIsNotCalibratedHere) {
-    ASSERT_TRUE(WriteText(Path("mapinfo.dat"), "Plorix CE\n"));
-    map.Open(&canvas, QPath("mapinfo.dat"));
+    const std::string info =
+        "Plorix CE tiles\r\n101\r\nbmp\r\n1\r\n1\r\n36.0\r\n135.0\r\n35.0\r\n136.0\r\n64\r\n64\r\n";
+    ASSERT_TRUE(WriteText(Path("mapinfo.dat"), info));
+    ASSERT_TRUE(WriteBitmap(Path("0.bmp"), 64, 64, Qt::gray));
+    ASSERT_TRUE(map.Open(&canvas, QPath("mapinfo.dat"))) << map.LastError().toStdString();
     EXPECT_FALSE(map.WriteCalibration(0, 0, 100, 100, 135, 36, 136, 35));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "CREATE MAPINFO.DAT FOR PLORIX CE");
-    EXPECT_EQ(ReadText(Path("mapinfo.dat")), "Plorix CE\n");
+    EXPECT_EQ(ReadText(Path("mapinfo.dat")), info);
     EXPECT_FALSE(std::filesystem::exists(Path("mapinfo.dat.dat")));
 }

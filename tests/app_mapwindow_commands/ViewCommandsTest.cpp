@@ -179,6 +179,31 @@ TEST_F(ViewCommandsTest, ReopenMapThatDoesNotLoadSaysSo) {
     EXPECT_EQ(messages.messages().size(), 2u);
 }
 
+TEST_F(ViewCommandsTest, AMapThatCannotBeReadLeavesTheMapShownBefore) {
+    ReopenMap(600, 400, kArea);
+    window->mnuVIewZoomInClick();
+    const QString shown = window->FMap->MapFileName();
+    const QImage before = Picture();
+    {
+        std::ofstream broken(Path("broken.bmp"), std::ios::binary);
+        broken << "BM not a picture";
+    }
+    std::ofstream(Path("broken.dat")) << CalibrationText({130.0, 40.0, 131.0, 39.0}, 600, 400);
+    for (const char* name : {"broken.bmp", "missing.bmp"}) {
+        SCOPED_TRACE(name);
+        const size_t said = messages.messages().size();
+        Choose(Path(name));
+        window->mnuReopenMapClick();
+        EXPECT_EQ(messages.messages().size(), said + 1);
+        EXPECT_EQ(window->FMap->MapFileName().toStdString(), shown.toStdString());
+        EXPECT_EQ(window->FMap->ZoomLevel(), 1);
+        double west, north, east, south;
+        window->FMap->GetBounds(west, north, east, south);
+        EXPECT_EQ(GeoBounds({west, north, east, south}), kArea);
+        EXPECT_EQ(Picture(), before);
+    }
+}
+
 TEST_F(ViewCommandsTest, SaveMapWritesThePictureWithItsDrawingsAsABitmap) {
     ReopenMap(500, 350, kArea);
     data().AddWaypoint(1);
