@@ -33,6 +33,20 @@ std::unique_ptr<FramedWindow> TrackWindow() {
     return framed;
 }
 
+// The window's redraw with the paint that shows it, timed in turn with one polyline of the same
+// points onto a picture of `size`.
+void TimeRedrawAgainstPolyline(benchmark::State& state, TMDIChild& window, QSize size) {
+    Screen screen(window);
+    PlainPolyline plain(window, size);
+    TimeInTurn(
+        state,
+        [&] {
+            window.RedrawMap();
+            screen.Paint();
+        },
+        [&] { plain.Draw(); });
+}
+
 void RedrawTrack(benchmark::State& state) {
     const auto framed = TrackWindow();
     FramedWindow& window = *framed;
@@ -57,15 +71,7 @@ BENCHMARK(PolylineOfTheSamePoints)->Unit(benchmark::kMillisecond)->UseRealTime()
 void RedrawTrackRatio(benchmark::State& state) {
     const auto framed = TrackWindow();
     FramedWindow& window = *framed;
-    Screen screen(*window);
-    PlainPolyline plain(*window, QSize(kSide, kSide));
-    TimeInTurn(
-        state,
-        [&] {
-            window->RedrawMap();
-            screen.Paint();
-        },
-        [&] { plain.Draw(); });
+    TimeRedrawAgainstPolyline(state, *window, QSize(kSide, kSide));
 }
 BENCHMARK(RedrawTrackRatio)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -134,15 +140,7 @@ void RedrawDayOverMapRatio(benchmark::State& state) {
     MapWindow w;
     FillDay(*w.window.FData);
     w.window.RedrawMap();
-    Screen screen(w.window);
-    PlainPolyline plain(w.window, QSize(kMapSide, kMapSide));
-    TimeInTurn(
-        state,
-        [&] {
-            w.window.RedrawMap();
-            screen.Paint();
-        },
-        [&] { plain.Draw(); });
+    TimeRedrawAgainstPolyline(state, w.window, QSize(kMapSide, kMapSide));
 }
 BENCHMARK(RedrawDayOverMapRatio)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -153,15 +151,7 @@ void RedrawDayOnGridRatio(benchmark::State& state) {
     FillDay(*window->FData);
     window->RedrawMap();
     QApplication::processEvents();
-    Screen screen(*window);
-    PlainPolyline plain(*window, window->scrollArea->viewport()->size());
-    TimeInTurn(
-        state,
-        [&] {
-            window->RedrawMap();
-            screen.Paint();
-        },
-        [&] { plain.Draw(); });
+    TimeRedrawAgainstPolyline(state, *window, window->scrollArea->viewport()->size());
 }
 BENCHMARK(RedrawDayOnGridRatio)->Unit(benchmark::kMillisecond)->UseManualTime();
 
