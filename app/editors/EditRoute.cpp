@@ -135,7 +135,7 @@ void TfrmEditRoute::FormCreate() {
     // The other columns as narrow as the waypoint editor's, so that a route fits a screen.
     sgEditRoute->SetColWidth(colNo, 32);
     sgEditRoute->SetColWidth(colSum, 64);
-    sgEditRoute->SetColWidth(colID, 72);
+    sgEditRoute->SetColWidth(colID, 96);  // an ident of ten characters
     sgEditRoute->SetColWidth(colLatitude, 128);
     sgEditRoute->SetColWidth(colLongitude, 128);
     sgEditRoute->SetColWidth(colAltitude, 56);
